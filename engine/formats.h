@@ -1,0 +1,60 @@
+#pragma once
+// The format table: label sheet formats loaded from the formats file, and slot 0,
+// the working slot for a new format or the format of a settings file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/textfile.h"
+
+constexpr int NSLOTS = 18;      ///< slots 0..17
+constexpr int MAX_FORMATS = 17;  ///< formats the file can hold
+constexpr std::size_t LIBELLE_MAX = 34;  ///< characters a format name keeps
+
+extern std::string libelle[NSLOTS];  ///< format names
+extern int16_t etilar[NSLOTS];        ///< labels across
+extern int16_t maxcareti[NSLOTS];     ///< characters per label line
+extern int16_t maxligeti[NSLOTS];     ///< lines per label
+extern int16_t marge[NSLOTS];         ///< left margin
+extern int16_t maxintetihor[NSLOTS];  ///< blanks between labels side by side
+extern int16_t maxintetiver[NSLOTS];  ///< empty lines after a row of labels
+extern int16_t maxetipag[NSLOTS];     ///< rows of labels per page
+extern int16_t maxpagcad[NSLOTS];     ///< alignment pages
+extern std::string avtpagimp[NSLOTS];  ///< string before a page, as written
+extern std::string aprpagimp[NSLOTS];  ///< string after a page, as written
+extern std::optional<std::string> avtpage[NSLOTS];  ///< avtpagimp decoded
+extern std::optional<std::string> aprpage[NSLOTS];  ///< aprpagimp decoded
+
+extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
+extern int FORMAT;     ///< the slot the job uses
+
+/// The formats stream, open during a Formats step.
+extern std::unique_ptr<textfile::Reader> pformat;
+/// Path of the formats file: "formats.txt" for tavuunx, beside the program for tavu.
+extern std::string format_name;
+
+/// Opens format_name as pformat (the windowed edition also for writing, as "r+t");
+/// false when it cannot be opened.
+bool open_formats();
+/// Closes the formats stream if it is open.
+void close_formats();
+
+/// Loads the formats stream into slots 1 upwards, at most 17 lines, reporting each
+/// missing ";" on the edition's channel; sets and returns MAXFORMAT. Slot 0 is untouched.
+int read_formats();
+
+/// What became of a rewrite of the formats file.
+enum class FormatsSave {
+  refused,  ///< the table is full: the file was not touched (show formats_full with 18)
+  written,  ///< the file holds the loaded formats, and slot 0 if the answer was yes
+  failed,   ///< the file could not be written: the old file is exactly as it was
+};
+/// Rewrites the formats file from slots 1..MAXFORMAT, asks the calling screen's question
+/// through ask (between the rewrite and the append), appends slot 0 when the answer
+/// starts with "O" or "o", and leaves pformat open again on the file.
+FormatsSave write_formats(const std::function<std::string()>& ask);
+
+/// Stores raw page strings into a slot and their decoded forms beside them.
+void set_page_strings(int slot, std::string_view before, std::string_view after);

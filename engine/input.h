@@ -1,0 +1,28 @@
+#pragma once
+// Where the label text comes from: the screen, delimited records or fixed-length
+// records cut by a layout file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/textfile.h"
+
+/// What open_input found.
+enum class InputKind {
+  screen,      ///< "ECRAN" (or an empty name): labels typed at the screen
+  delimited,   ///< a data file of delimited records; the caller must get delimiteur
+  fixed,       ///< a data file of fixed-length records, its layout loaded
+  not_opened,  ///< the data file could not be opened; the caller reports it
+  too_wide,    ///< tavuunx: a layout width above 253; the message is out, the program must end with status 0
+};
+
+/// Selects the job's input from its name and the layout file path (or none).
+InputKind open_input(std::string_view name, const std::optional<std::string>& layout);
+/// Reads the layout line from an open layout file into lc and nbrechamp; false (after
+/// its message) when tavuunx finds a width too large.
+bool load_layout(textfile::Reader& layout);
+/// Reads the next record of the data file into the job state and sets res; first is
+/// true for the first record of a run (the displacement is skipped then).
+void read_record(bool first);
+/// Splits the delimited record in mes into champ[1], champ[2], ...
+void split_record();

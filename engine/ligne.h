@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "engine/edition.h"
+
+/// A line buffer of fixed capacity. Appends stop at the edition's limit (254 or 299
+/// characters) and at the first zero byte of what is appended, as the C strings of the
+/// old programs did, so no format value or input can make it overrun.
+class LIGNE {
+ public:
+  static constexpr std::size_t capacity = 299;  ///< the larger edition's limit
+
+  /// Characters this line may hold in the current edition.
+  static std::size_t limit() { return static_cast<std::size_t>(edition().ligne_max); }
+
+  void clear() { len_ = 0; buf_[0] = 0; }
+  std::size_t size() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  const char* c_str() const { return buf_; }
+  std::string_view view() const { return {buf_, len_}; }
+  /// The room left before the edition's limit.
+  std::size_t room() const { return len_ < limit() ? limit() - len_ : 0; }
+
+  /// Appends s up to its first zero byte and the limit; returns the bytes appended.
+  std::size_t append(std::string_view s) {
+    std::size_t n = s.size();
+    if (const void* z = std::memchr(s.data(), 0, n)) n = static_cast<const char*>(z) - s.data();
+    if (n > room()) n = room();
+    std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+    buf_[len_] = 0;
+    return n;
+  }
+  /// Appends count copies of c (stopping at the limit); returns the bytes appended.
+  std::size_t append(char c, std::size_t count) {
+    if (c == 0) return 0;
+    if (count > room()) count = room();
+    std::memset(buf_ + len_, c, count);
+    len_ += count;
+    buf_[len_] = 0;
+    return count;
+  }
+  void assign(std::string_view s) {
+    clear();
+    append(s);
+  }
+  /// Cuts the line to n characters (nothing happens when it is shorter).
+  void truncate(std::size_t n) {
+    if (n < len_) {
+      len_ = n;
+      buf_[len_] = 0;
+    }
+  }
+  /// Raw access for in-place cleaners; they must call resync() afterwards.
+  char* data() { return buf_; }
+  /// Takes the length again from the terminating zero after an in-place edit.
+  void resync() {
+    buf_[capacity] = 0;
+    len_ = std::strlen(buf_);
+  }
+
+ private:
+  char buf_[capacity + 1] = {};
+  std::size_t len_ = 0;
+};

@@ -1,0 +1,295 @@
+#include "engine/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace textfile {
+
+namespace {
+
+constexpr int kEndOfData = 26;  // DOS text mode stops reading at Ctrl-Z
+
+long fault_countdown = 0;
+bool fault_sticky = false;
+bool fault_fired = false;
+
+// Every system call below asks this first, so a test can make any one of them fail.
+bool injected_failure() {
+  if (fault_fired && fault_sticky) return errno = EIO, true;
+  if (fault_countdown > 0 && --fault_countdown == 0) {
+    fault_fired = true;
+    return errno = EIO, true;
+  }
+  return false;
+}
+
+int sys_open(const char* path, int flags, mode_t mode = 0666) {
+  if (injected_failure()) return -1;
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t sys_read(int fd, void* buf, std::size_t n) {
+  if (injected_failure()) return -1;
+  ssize_t got;
+  do got = ::read(fd, buf, n);
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
+bool sys_write_all(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    if (injected_failure()) return false;
+    ssize_t put = ::write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool sys_close(int fd) {
+  bool injected = injected_failure();
+  int saved = errno;
+  bool ok = ::close(fd) == 0;  // closed in any case, so no descriptor leaks
+  if (injected) errno = saved;
+  return ok && !injected;
+}
+
+bool sys_fsync(int fd) {
+  if (injected_failure()) return false;
+  // A device such as a printer or /dev/null cannot be synced; that loses nothing.
+  return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+std::string folder_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void inject_fault(long nth, bool sticky) {
+  fault_countdown = nth;
+  fault_sticky = sticky;
+  fault_fired = false;
+}
+
+void clear_faults() { inject_fault(0, false); }
+
+// ---- Reader
+
+std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool writable) {
+  int fd = sys_open(path.c_str(), writable ? O_RDWR : O_RDONLY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return std::unique_ptr<Reader>(new Reader(fd, mode));
+}
+
+Reader::~Reader() { ::close(fd_); }
+
+bool Reader::fill() {
+  if (ended_) return false;
+  ssize_t got = sys_read(fd_, buf_, sizeof buf_);
+  if (got <= 0) {
+    ended_ = true;
+    return false;
+  }
+  pos_ = 0;
+  len_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+int Reader::get() {
+  if (pos_ == len_ && !fill()) return -1;
+  int c = buf_[pos_++];
+  if (mode_ == Mode::binary) return c;
+  if (c == kEndOfData) {
+    ended_ = true;
+    pos_ = len_ = 0;
+    return -1;
+  }
+  if (c == '\r') {
+    // CR LF is one line end; a CR on its own is data.
+    if (pos_ == len_ && !fill()) return c;
+    if (buf_[pos_] == '\n') {
+      ++pos_;
+      return '\n';
+    }
+  }
+  return c;
+}
+
+bool Reader::read_line(std::string& out, std::size_t max) {
+  out.clear();
+  while (out.size() < max) {
+    int c = get();
+    if (c < 0) break;
+    out.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (out.empty()) return false;
+  if (auto z = out.find('\0'); z != std::string::npos) out.resize(z);
+  return true;
+}
+
+bool Reader::read_line(LIGNE& out, std::size_t max) {
+  char line[LIGNE::capacity + 1];
+  if (max > LIGNE::capacity) max = LIGNE::capacity;
+  std::size_t n = 0;
+  while (n < max) {
+    int c = get();
+    if (c < 0) break;
+    line[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  out.assign(std::string_view(line, n));
+  return n > 0;
+}
+
+std::size_t Reader::read(char* buf, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    if (mode_ == Mode::binary && pos_ < len_) {
+      std::size_t take = std::min(n - got, len_ - pos_);
+      std::memcpy(buf + got, buf_ + pos_, take);
+      pos_ += take;
+      got += take;
+      continue;
+    }
+    int c = get();
+    if (c < 0) break;
+    buf[got++] = static_cast<char>(c);
+  }
+  return got;
+}
+
+bool Reader::rewind() {
+  if (injected_failure()) return false;
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  ended_ = false;
+  pos_ = len_ = 0;
+  return true;
+}
+
+// ---- Writer
+
+std::unique_ptr<Writer> Writer::create(const std::string& path, Mode mode) {
+  int fd = sys_open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<Writer>(new Writer(fd, mode));
+}
+
+Writer::~Writer() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Writer::fail(int err) {
+  if (error_ == 0) error_ = err ? err : EIO;
+  return false;
+}
+
+bool Writer::flush() {
+  if (error_) return false;
+  if (len_ > 0 && !sys_write_all(fd_, buf_, len_)) return fail(errno);
+  len_ = 0;
+  return true;
+}
+
+bool Writer::write(std::string_view s) {
+  if (error_) return false;
+  for (char c : s) {
+    if (len_ + 2 > sizeof buf_ && !flush()) return false;
+    if (c == '\n' && mode_ == Mode::text) buf_[len_++] = '\r';
+    buf_[len_++] = c;
+  }
+  return true;
+}
+
+bool Writer::close() {
+  if (fd_ < 0) return error_ == 0;
+  bool ok = flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (!sys_close(fd)) ok = fail(errno);
+  if (!ok) errno = error_;
+  return ok;
+}
+
+// ---- Replacement
+
+std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
+  // Write beside the real file, so the rename stays on one file system; a link is
+  // followed, so that the file it points to is the one rewritten.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  std::string temp = target + ".tmpXXXXXX";
+  if (injected_failure()) return nullptr;
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  mode_t perms;
+  if (::stat(target.c_str(), &st) == 0) {
+    perms = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    perms = 0666 & ~mask;
+  }
+  if (injected_failure() || ::fchmod(fd, perms) != 0) {
+    int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    return nullptr;
+  }
+  std::unique_ptr<Writer> out(new Writer(fd, Mode::text));
+  return std::unique_ptr<Replacement>(new Replacement(std::move(out), target, temp));
+}
+
+Replacement::~Replacement() {
+  if (!committed_) {
+    out_.reset();
+    ::unlink(temp_.c_str());
+  }
+}
+
+bool Replacement::write(std::string_view s) { return out_->write(s); }
+
+bool Replacement::commit() {
+  if (!out_->write("") || !out_->flush()) return false;
+  if (!sys_fsync(out_->fd_)) return false;
+  if (!out_->close()) return false;
+  if (injected_failure() || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  committed_ = true;
+  // The rename is only durable once the folder itself is on disk.
+  int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace textfile

@@ -1,0 +1,111 @@
+#pragma once
+// The programs read and write their files as DOS text files on every system, so that
+// files stay interchangeable with the old programs and a printer gets the line ends it
+// needs: reading turns CR LF into one line end and stops at a byte 26, writing turns every
+// line feed into CR LF. Every file the engine touches goes through here, which is also
+// where tests make the Nth operation fail.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ligne.h"
+
+namespace textfile {
+
+/// Text mode translates line ends and knows the end-of-data byte; binary mode does not.
+enum class Mode { text, binary };
+
+/// A file open for reading, buffered.
+class Reader {
+ public:
+  /// Opens path for reading (and for writing too when writable, as "r+" does); null on failure.
+  static std::unique_ptr<Reader> open(const std::string& path, Mode mode, bool writable = false);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  /// Reads as fgets does: at most max characters, up to and including a line end. The
+  /// text kept ends at its first zero byte. False when nothing could be read.
+  bool read_line(LIGNE& out, std::size_t max);
+  /// The same into a string of at most max characters.
+  bool read_line(std::string& out, std::size_t max);
+  /// Reads as fread does: up to n bytes; returns how many were read.
+  std::size_t read(char* buf, std::size_t n);
+  /// Goes back to the first byte; false when the file cannot be positioned.
+  bool rewind();
+
+ private:
+  Reader(int fd, Mode mode) : fd_(fd), mode_(mode) {}
+  int get();  ///< next byte of data, or -1 at its end
+  bool fill();
+
+  int fd_;
+  Mode mode_;
+  bool ended_ = false;  ///< end of file, a read error, or the byte 26 in text mode
+  std::size_t pos_ = 0, len_ = 0;
+  unsigned char buf_[1 << 16];
+};
+
+/// A file or device open for writing, emptied first, buffered.
+class Writer {
+ public:
+  /// Opens path for writing, creating or emptying it; null on failure, errno set.
+  static std::unique_ptr<Writer> create(const std::string& path, Mode mode);
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  /// Writes s (each line feed as CR LF in text mode); false once anything has failed.
+  bool write(std::string_view s);
+  /// Flushes and closes; false when anything written was lost. errno tells why.
+  bool close();
+  /// The errno of the first failure, 0 when none.
+  int error() const { return error_; }
+
+ private:
+  friend class Replacement;
+  Writer(int fd, Mode mode) : fd_(fd), mode_(mode) {}
+  bool flush();
+  bool fail(int err);
+
+  int fd_;
+  Mode mode_;
+  int error_ = 0;
+  std::size_t len_ = 0;
+  char buf_[1 << 16];
+};
+
+/// Rewrites a file whole or not at all: the text goes to a new file beside it, which
+/// takes the old file's permissions and is renamed over it by commit. Until then, and
+/// whenever anything fails, the old file stays exactly as it was.
+class Replacement {
+ public:
+  /// Starts the rewrite of path; null when the new file cannot be made (errno set).
+  static std::unique_ptr<Replacement> begin(const std::string& path);
+  /// Abandons the rewrite unless it was committed: the new file is removed.
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  /// Writes s in text mode; false once anything has failed.
+  bool write(std::string_view s);
+  /// Flushes, syncs and closes the new file, renames it over the old one and syncs the
+  /// folder; false (and the old file untouched) when any step fails.
+  bool commit();
+
+ private:
+  Replacement(std::unique_ptr<Writer> out, std::string target, std::string temp)
+      : out_(std::move(out)), target_(std::move(target)), temp_(std::move(temp)) {}
+  std::unique_ptr<Writer> out_;
+  std::string target_, temp_;
+  bool committed_ = false;
+};
+
+/// Tests: the nth file operation from now on fails with EIO (and every later one too
+/// when sticky). An operation is one open, read, write, sync, close or rename.
+void inject_fault(long nth, bool sticky = false);
+/// Tests: no more injected failures.
+void clear_faults();
+
+}  // namespace textfile
