@@ -1,0 +1,65 @@
+#pragma once
+// The controlling terminal: raw mode for reading keys, and putting the terminal back as
+// it was found on every way out (normal end, exit, and the signals that end, stop or
+// continue a program). Both programs use this; nothing here knows either of them.
+#include <functional>
+#include <string_view>
+
+namespace console {
+
+/// The descriptor keys are read from: the controlling terminal, or standard input when
+/// the program has none. Opened on first use.
+int input_fd();
+
+/// Puts the terminal in raw mode: no echo, no line buffering, Ctrl-C and Ctrl-Z delivered
+/// as keys, while output keeps its line-end processing ("\n" goes to the start of the
+/// next row). Installs the signal handlers and the restore at exit. Does nothing when
+/// already raw.
+void enter_raw();
+
+/// Puts the terminal back as found: writes the exit bytes, then restores the settings.
+/// Nothing is written once the terminal has hung up. enter_raw may be called again later.
+void restore();
+
+/// True while the terminal is in raw mode.
+bool raw_active();
+
+/// Bytes written to the screen on every way out before the settings are restored (the
+/// window kit: leave the alternate screen, show the cursor, reset colours). Kept ready in
+/// a fixed buffer so that the signal handlers can write them; at most 255 bytes are kept.
+void set_exit_bytes(std::string_view bytes);
+
+/// Called from the input loop (never from a signal handler) after the window was
+/// resized or the program was continued after a stop.
+void set_repaint_hook(std::function<void()> hook);
+
+/// A descriptor that becomes readable when a signal left work for the input loop
+/// (SIGWINCH, SIGCONT). The handlers only write a byte to it.
+int wake_fd();
+
+/// What the signal handlers reported since the last call.
+struct Events {
+  bool resized = false;  ///< the window changed size
+  bool resumed = false;  ///< the program was continued and raw mode taken back
+};
+/// Empties the wake descriptor, reports what happened and, when anything did, calls the
+/// repaint hook.
+Events take_events();
+
+/// The terminal's erase character (termios VERASE); 127 when there is no terminal.
+unsigned char erase_char();
+
+/// Rows and columns of the terminal; {0, 0} when they cannot be known.
+struct Size {
+  int rows = 0;
+  int cols = 0;
+};
+/// The size of the terminal the screen is written to.
+Size screen_size();
+
+/// True once the terminal has hung up (SIGHUP, or its input ended with an error).
+bool terminal_gone();
+/// Records that the terminal is gone: nothing more is written to it.
+void mark_terminal_gone();
+
+}  // namespace console
