@@ -1,0 +1,31 @@
+#include "term/acceptc.h"
+
+#include "term/keys.h"
+#include "term/screen.h"
+
+int acceptc(char* buffer, int length) {
+  int car = 1;
+  int key = readchar(&car);
+  int count = 0;
+  buffer[0] = 0;
+  while (car == 1 && key >= 32) {
+    if (count >= length && key != 127) key = 7;
+    if (key == 7) {
+      out("\a");
+    } else if (key == 127) {
+      if (count > 0) {
+        outf("%c %c", 8, 8);
+        --count;
+      } else {
+        out("\a");
+      }
+    } else {
+      buffer[count++] = static_cast<char>(key);
+      const char echo = static_cast<char>(key);
+      out({&echo, 1});
+    }
+    key = readchar(&car);
+  }
+  buffer[count] = 0;
+  return key;
+}

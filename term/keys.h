@@ -1,0 +1,24 @@
+#pragma once
+// Raw key reads of the terminal edition, and the key codes its screens test.
+#include <functional>
+
+/// Enter: validates a field or a menu entry.
+inline constexpr int KEY_ENTER = 13;
+/// Up arrow (extended): previous entry or field.
+inline constexpr int KEY_UP = 72;
+/// Down arrow (extended): next entry.
+inline constexpr int KEY_DOWN = 80;
+/// F1 (extended): the attribute dialog of the presentation screens.
+inline constexpr int KEY_F1 = 59;
+/// The leave key (extended): F10, or Escape then 0, on a terminal.
+inline constexpr int KEY_LEAVE = 69;
+
+/// Waits for one key without echo and returns its code, 0..255; *car is set to 1 for an
+/// ordinary key, 0 for an extended key (then the code is the extended code).
+int readchar(int* car);
+
+/// Where readchar takes its keys from: a function with readchar's contract.
+using KeySource = std::function<int(int* car)>;
+/// Tests: reads keys from source instead of the terminal; an empty function puts the
+/// terminal back.
+void set_key_source(KeySource source);

@@ -1,0 +1,20 @@
+// tavuunx, the terminal edition: a main menu of plain characters, or a batch run from a
+// settings file named with -l.
+#include "engine/edition.h"
+#include "engine/job.h"
+#include "term/cmdline.h"
+#include "term/console/screen.h"
+#include "term/menu.h"
+
+int main(int argc, char** argv) {
+  set_edition(terminal_edition);
+  reset_state();
+  console::start_screen();
+  read_command_line(argc, argv);
+
+  // The batch path goes here: with -l the job comes from the settings file and is
+  // printed at once, with no menu.
+
+  MenuSteps steps;  // steps not given here are not yet reachable from the menu
+  return main_menu(steps);
+}

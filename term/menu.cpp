@@ -1,0 +1,99 @@
+#include "term/menu.h"
+
+#include "engine/formats.h"
+#include "engine/job.h"
+#include "term/acceptc.h"
+#include "term/console/terminal.h"
+#include "term/keys.h"
+#include "term/screen.h"
+
+void MENU1() {
+  CLS();
+  outf("%s!+++++++++++++++++++++\"\n", frame_on);
+  outf("*%s  Aide               %s*\n", frame_off, frame_on);
+  outf("*%s  Formats            %s*\n", frame_off, frame_on);
+  outf("*%s  fIchiers           %s*\n", frame_off, frame_on);
+  outf("*%s  Presentation       %s*\n", frame_off, frame_on);
+  outf("*%s  Execution          %s*\n", frame_off, frame_on);
+  outf("*%s  Quitter            %s*\n", frame_off, frame_on);
+  outf("*                     *\n");
+  outf("#+++++++++++++++++++++$%s\n", frame_off);
+}
+
+void step_execution(const MenuSteps& steps) {
+  if (FICHIER && FORMATS && PRESENTATION && steps.execution) steps.execution();
+  pos(8, 3);
+  if (!FICHIER) outf("Menu fichier omis\n");
+  if (!FORMATS) outf("Menu formats omis\n");
+  if (!PRESENTATION) outf("Menu presen. omis\n");
+}
+
+namespace {
+
+// Moves the cursor mark from row cptold to row cpt and reads menu keys until Enter or
+// the leave key; returns that key, cpt left on the row it ended on.
+int choose(int& cpt, int& cptold) {
+  char none[1];
+  int fct;
+  do {
+    pos(cptold, 3);
+    out(" ");
+    pos(cpt, 3);
+    out(">");
+    cptold = cpt;
+    fct = acceptc(none, 0);
+    if (fct == KEY_UP && cpt > ROW_AIDE) --cpt;
+    if (fct == KEY_DOWN && cpt < ROW_QUITTER) ++cpt;
+  } while (fct != KEY_ENTER && fct != KEY_LEAVE);
+  return fct;
+}
+
+void run(const std::function<void()>& step) {
+  if (step) step();
+}
+
+void close_job() {
+  CLS();
+  if (!ALECRAN) pinput.reset();
+  if (poutput) {
+    poutput->close();
+    poutput.reset();
+  }
+}
+
+}  // namespace
+
+int main_menu(const MenuSteps& steps) {
+  console::enter_raw();  // before drawing: keys typed meanwhile must not be echoed
+  int cpt = ROW_AIDE;
+  int done = 0;
+  MENU1();
+  int cptold = cpt;
+  ++cpt;
+  while (!done) {
+    if (choose(cpt, cptold) == KEY_LEAVE) cpt = ROW_QUITTER;
+    switch (cpt) {
+      case ROW_AIDE:
+        run(steps.aide);
+        break;
+      case ROW_FORMATS:
+        run(steps.formats);
+        break;
+      case ROW_FICHIERS:
+        run(steps.fichiers);
+        break;
+      case ROW_PRESENTATION:
+        run(steps.presentation);
+        break;
+      case ROW_EXECUTION:
+        step_execution(steps);
+        break;
+      default:
+        done = 1;
+        break;
+    }
+    if (!done) ++cpt;  // the mark comes to rest below the step just carried out
+  }
+  close_job();
+  return 0;
+}
