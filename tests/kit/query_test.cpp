@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "kit_fixture.h"
+
+namespace {
+
+class QueryTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    win = wncreate(3, 10, 0x03);
+    ASSERT_TRUE(wndsplay(win, WHERE{1, 0, 1, 1}, BORDER{65, 3, 0, ""}));
+  }
+  std::string row(int r) { return row_text(1 + r, 1, 10); }
+  WINDOW* win = nullptr;
+  char buf[32] = "junk";
+  int scan = -1;
+};
+
+TEST_F(QueryTest, EnterEndsWithScanCode28AndTheTextEchoed) {
+  type_text("abc");
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 30, &scan), 3);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(scan, 28);
+  EXPECT_EQ(row(0), "abc       ");
+}
+
+TEST_F(QueryTest, KeysWithoutCharacterEndTheLineAndGiveTheirScanCode) {
+  for (Key end : {keys::f1, keys::f10, keys::up, keys::down, Key{0, 16}}) {
+    type_text("x");
+    type({end});
+    EXPECT_EQ(wnquery(buf, 5, &scan), 1);
+    EXPECT_EQ(scan, end.scan);
+    EXPECT_STREQ(buf, "x");
+  }
+}
+
+TEST_F(QueryTest, AtMostSizeMinusOneCharactersAndABeepBeyond) {
+  type_text("12345");
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 5, &scan), 4);
+  EXPECT_STREQ(buf, "1234");
+  EXPECT_EQ(shown_.beeps, 1);
+  EXPECT_EQ(row(0), "1234      ");
+}
+
+TEST_F(QueryTest, SizeOneTakesNothing) {
+  type_text("a");
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 1, &scan), 0);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(shown_.beeps, 1);
+}
+
+TEST_F(QueryTest, BackspaceErasesTheLastCharacter) {
+  type_text("abc");
+  type({keys::backspace, keys::backspace});
+  type_text("X");
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 30, &scan), 2);
+  EXPECT_STREQ(buf, "aX");
+  EXPECT_EQ(row(0), "aX        ");
+  EXPECT_EQ(screen().cursor_col, 1 + 2);
+}
+
+TEST_F(QueryTest, BackspaceOnAnEmptyLineDoesNothing) {
+  wncurmov(1, 4);
+  type({keys::backspace, keys::enter});
+  EXPECT_EQ(wnquery(buf, 30, &scan), 0);
+  EXPECT_EQ(screen().cursor_row, 1 + 1);
+  EXPECT_EQ(screen().cursor_col, 1 + 4);
+}
+
+TEST_F(QueryTest, BackspaceFreesRoomForAnotherCharacter) {
+  type_text("ab");
+  type({keys::backspace});
+  type_text("cd");
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 3, &scan), 2);
+  EXPECT_STREQ(buf, "ac");
+  EXPECT_EQ(shown_.beeps, 1);
+}
+
+TEST_F(QueryTest, EscapeAndTabAreTypedCharacters) {
+  type({keys::escape, keys::tab, keys::enter});
+  EXPECT_EQ(wnquery(buf, 30, &scan), 2);
+  EXPECT_STREQ(buf, "\x1b\t");
+  EXPECT_EQ(screen().at(1, 1).ch, 27);  // shown as its glyph, not acted on
+  EXPECT_EQ(screen().at(1, 2).ch, 9);
+}
+
+TEST_F(QueryTest, EchoStartsAtTheCursorInTheOutputAttribute) {
+  wnprintf("Name: ");
+  wnsetopt(win, 20, 0x1d);
+  type_text("Jo");
+  type({keys::enter});
+  wnquery(buf, 30, &scan);
+  EXPECT_EQ(row(0), "Name: Jo  ");
+  EXPECT_EQ(screen().at(1, 7).attr, 0x1d);
+}
+
+TEST_F(QueryTest, EchoWrapsAndScrollsAndBackspaceFollowsIt) {
+  wncurmov(2, 8);
+  type_text("abc");  // c goes to the next row: the window scrolls
+  type({keys::backspace, keys::backspace});
+  type({keys::enter});
+  EXPECT_EQ(wnquery(buf, 30, &scan), 1);
+  EXPECT_STREQ(buf, "a");
+  EXPECT_EQ(row(1), "        a ");
+  EXPECT_EQ(row(2), "          ");
+  EXPECT_EQ(screen().cursor_row, 1 + 1);
+  EXPECT_EQ(screen().cursor_col, 1 + 9);
+}
+
+TEST_F(QueryTest, BadArgumentsAndEndOfInputFail) {
+  EXPECT_EQ(wnquery(nullptr, 5, &scan), -1);
+  EXPECT_EQ(b_wnerr, WN_BAD_ARGUMENT);
+  EXPECT_EQ(wnquery(buf, 0, &scan), -1);
+  type_text("ab");
+  EXPECT_EQ(wnquery(buf, 5, &scan), -1);  // the script runs out
+  EXPECT_EQ(b_wnerr, WN_NO_INPUT);
+  EXPECT_EQ(scan, 0);
+  EXPECT_STREQ(buf, "ab");
+}
+
+}  // namespace

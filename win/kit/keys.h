@@ -1,0 +1,46 @@
+#pragma once
+// The keyboard as the kit sees it: (character, scan code) pairs, and where they come from.
+
+#include <optional>
+
+#include "term/console/keydecoder.h"
+
+struct Frame;
+
+/// One key as the PC BIOS reported it: its character (0 for an extended or Alt key)
+/// and its scan code.
+struct Key {
+  int ch = 0;    ///< character, 0 for a key without one
+  int scan = 0;  ///< scan code
+  bool operator==(const Key&) const = default;
+};
+
+/// Where the kit's keys come from: the terminal, or a script in tests.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  /// Waits for the next key. None when the input has ended for good.
+  virtual std::optional<Key> next_key() = 0;
+};
+
+/// Where the kit's screen goes: the terminal, or a recorder in tests.
+class Display {
+ public:
+  virtual ~Display() = default;
+  /// Brings the shown screen up to date with frame (sends only what changed).
+  virtual void show(const Frame& frame) = 0;
+  /// Rings the bell.
+  virtual void beep() = 0;
+};
+
+/// The scan code of the key that carries letter (either case) on a French AZERTY
+/// keyboard; 0 when letter is not a letter A-Z.
+int azerty_scan_code(int letter);
+
+/// The BIOS pair of an ordinary character: the character and its US-layout scan code
+/// (control letters carry their letter's; DEL is Backspace, 8/14).
+Key bios_char_key(int ch);
+
+/// The BIOS keys of a decoded terminal key, one or two (Alt + a character that is not a
+/// letter gives Escape, then the character). Returns how many were written to out.
+int bios_keys(const console::Key& key, Key out[2]);

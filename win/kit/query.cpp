@@ -1,0 +1,76 @@
+// Line input in a window: typed characters echoed at the cursor, Backspace, and the
+// keys that end a line.
+
+#include <vector>
+
+#include "win/kit/output.h"
+
+namespace {
+
+constexpr int backspace = 8;
+constexpr int enter = 13;
+
+struct Spot {
+  int row, col;
+};
+
+// Backspace puts the cursor back where the erased character was echoed and blanks it,
+// even when the echo had scrolled the window since (a character scrolled out of the
+// window is only dropped from the buffer).
+void erase_last(WINDOW& win, std::vector<Spot>& spots) {
+  Spot s = spots.back();
+  spots.pop_back();
+  if (s.row < 0) {
+    win.row = 0;
+    win.col = 0;
+    return;
+  }
+  win.row = s.row;
+  win.col = s.col;
+  win.at(s.row, s.col) = Cell{' ', static_cast<unsigned char>(win.out_attr)};
+}
+
+void echo(WINDOW& win, std::vector<Spot>& spots, unsigned char ch) {
+  Spot at{win.row, win.col};
+  spots.push_back(at);
+  window_glyph(win, ch);
+  if (at.row == win.height - 1 && at.col == win.width - 1)
+    for (Spot& s : spots) --s.row;  // the last cell was written: the window scrolled
+}
+
+}  // namespace
+
+int wnquery(char* buffer, int size, int* scan) {
+  if (!buffer || size < 1) return wn_fail(WN_BAD_ARGUMENT, -1);
+  WINDOW* win = desk().current;
+  if (!win) return wn_fail(WN_NO_CURRENT, -1);
+  std::vector<Spot> spots;
+  int len = 0;
+  buffer[0] = '\0';
+  for (;;) {
+    if (win->shown) desk_refresh();
+    std::optional<Key> key = desk_key();
+    if (!key) {
+      if (scan) *scan = 0;
+      return wn_fail(WN_NO_INPUT, -1);
+    }
+    if (key->ch == enter || key->ch == 0) {
+      if (scan) *scan = key->scan;
+      return len;
+    }
+    if (key->ch == backspace) {
+      if (len > 0) {
+        buffer[--len] = '\0';
+        erase_last(*win, spots);
+      }
+      continue;
+    }
+    if (len >= size - 1) {
+      desk_beep();
+      continue;
+    }
+    buffer[len++] = static_cast<char>(key->ch);
+    buffer[len] = '\0';
+    echo(*win, spots, static_cast<unsigned char>(key->ch));
+  }
+}

@@ -1,0 +1,118 @@
+#include "win/kit/terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "term/console/keyboard.h"
+#include "term/console/screen.h"
+#include "term/console/terminal.h"
+#include "win/kit/mode.h"
+#include "win/kit/render.h"
+
+namespace {
+
+// Enter the alternate screen (saving the cursor and the user's screen with it).
+constexpr const char* enter_alternate = "\x1b[?1049h";
+// On every way out: default colours, cursor shown, back to the user's screen and cursor.
+constexpr const char* leave_alternate = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+void write_all(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0 && !console::terminal_gone()) {
+    ssize_t w = write(STDOUT_FILENO, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// The one terminal of the program: what it shows now, and how it shows it.
+class Terminal {
+ public:
+  void show(const Frame& frame) {
+    if (!taken_) take();
+    last_ = frame;
+    send(render(shown_ ? &*shown_ : nullptr, frame, target_));
+  }
+
+ private:
+  void take() {
+    taken_ = true;
+    console::enter_raw();
+    console::set_exit_bytes(leave_alternate);
+    console::set_repaint_hook([this] { repaint(); });
+    measure();
+    write_all(enter_alternate);
+  }
+
+  void measure() {
+    console::Size size = console::screen_size();
+    target_.rows = size.rows > 0 ? size.rows : SCREEN_ROWS;
+    target_.cols = size.cols > 0 ? size.cols : SCREEN_COLS;
+    target_.colour = terminal_has_colours(std::getenv("TERM"), std::getenv("NO_COLOR"));
+    target_.utf8 = console::utf8_screen();
+  }
+
+  // After a resize nothing on the terminal can be trusted; after a stop the user's
+  // screen is back. Either way the alternate screen is taken again and drawn whole.
+  void repaint() {
+    measure();
+    send(enter_alternate + render(nullptr, last_, target_));
+  }
+
+  void send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    write_all(bytes);  // one write per refresh, however many cells changed
+    shown_ = last_;
+  }
+
+  bool taken_ = false;
+  RenderTarget target_;
+  std::optional<Frame> shown_;
+  Frame last_;
+};
+
+Terminal& terminal() {
+  static Terminal t;
+  return t;
+}
+
+class TerminalDisplay : public Display {
+ public:
+  void show(const Frame& frame) override { terminal().show(frame); }
+  void beep() override { console::bell(); }
+};
+
+class TerminalKeys : public KeySource {
+ public:
+  std::optional<Key> next_key() override {
+    while (held_.empty()) {
+      Key keys[2];
+      int n = bios_keys(console::next_key(), keys);
+      for (int i = 0; i < n; ++i) held_.push_back(keys[i]);
+    }
+    Key k = held_.front();
+    held_.pop_front();
+    return k;
+  }
+
+ private:
+  std::deque<Key> held_;  // the second key of Alt + a character that is not a letter
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_terminal_display() {
+  return std::make_unique<TerminalDisplay>();
+}
+
+std::unique_ptr<KeySource> make_terminal_keys() {
+  return std::make_unique<TerminalKeys>();
+}
