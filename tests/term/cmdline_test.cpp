@@ -1,0 +1,82 @@
+// The command line walk of tavuunx.
+#include "term/cmdline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/job.h"
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_state(); }
+  void TearDown() override { reset_state(); }
+  void read(std::vector<std::string> words) {
+    words.insert(words.begin(), "tavuunx");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    read_command_line(static_cast<int>(words.size()), argv.data());
+  }
+};
+
+TEST_F(CommandLine, NoArgumentsSetsNothing) {
+  read({});
+  EXPECT_FALSE(formatfile);
+  EXPECT_FALSE(inifile);
+  EXPECT_FALSE(writefile);
+  EXPECT_EQ(deplacement, 0);
+}
+
+TEST_F(CommandLine, EachOptionTakesTheWordAfterIt) {
+  read({"-f", "format.def", "-d", "120", "-l", "job.ini", "-e", "out.ini"});
+  EXPECT_EQ(formatfile, "format.def");
+  EXPECT_EQ(deplacement, 120);
+  EXPECT_EQ(inifile, "job.ini");
+  EXPECT_EQ(writefile, "out.ini");
+}
+
+TEST_F(CommandLine, OptionInLastPlaceHasNoValue) {
+  read({"-l"});
+  EXPECT_FALSE(inifile);
+  read({"x", "-e"});
+  EXPECT_FALSE(writefile);
+}
+
+TEST_F(CommandLine, LeftmostOccurrenceWins) {
+  read({"-d", "5", "-d", "9"});
+  EXPECT_EQ(deplacement, 5);
+  read({"-f", "a", "-f", "b"});
+  EXPECT_EQ(formatfile, "a");
+}
+
+TEST_F(CommandLine, ValuesAreExaminedAsOptionsToo) {
+  read({"-f", "-d", "5"});
+  EXPECT_EQ(deplacement, 5);
+  EXPECT_EQ(formatfile, "-d");
+}
+
+TEST_F(CommandLine, OtherWordsAndCaseAreIgnored) {
+  read({"-L", "x", "--l", "y", "-F", "z", "stray"});
+  EXPECT_FALSE(inifile);
+  EXPECT_FALSE(formatfile);
+}
+
+TEST_F(CommandLine, DisplacementReadsAsAtolKeepingSixteenBits) {
+  const std::pair<const char*, int> cases[] = {{"  42abc", 42}, {"-7", -7},        {"abc", 0},
+                                               {"65536", 0},    {"32768", -32768}, {"+12", 12}};
+  for (const auto& [text, value] : cases) {
+    read({"-d", text});
+    EXPECT_EQ(deplacement, value) << text;
+  }
+}
+
+TEST_F(CommandLine, EmptyValueIsAValue) {
+  read({"-e", ""});
+  EXPECT_EQ(writefile, "");
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The console layer seen from a real terminal. The test program runs itself in a
+// pseudo-terminal as a small probe program (chosen by the CONSOLE_PROBE variable, before
+// GoogleTest starts), so the raw mode, the signals, the key reads and the screen output
+// are checked exactly as the programs use them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "term/console/keyboard.h"
+#include "term/console/screen.h"
+#include "term/console/terminal.h"
+#include "tests/support/terminal_session.h"
+
+namespace {
+
+// Prints every key read, one per line, until the key q.
+[[noreturn]] void probe_keys() {
+  console::enter_raw();
+  std::printf("ready\n");
+  for (;;) {
+    console::ProgramKey k = console::read_key();
+    if (!k.extended && k.code == 'q') std::exit(0);
+    std::printf("%s %d\n", k.extended ? "ext" : "key", k.code);
+  }
+}
+
+[[noreturn]] void probe_print() {
+  // What the engine prints with stdio, in code page 437: e acute is byte 130.
+  std::printf("Erreur allocation m\x82moire\n");
+  std::fprintf(stderr, "\x85 l'erreur\n");
+  std::exit(0);
+}
+
+[[noreturn]] void probe_exit_bytes() {
+  std::printf("\x1b[?1049h\x1b[?25l");  // what the window kit does at start
+  console::set_exit_bytes("\x1b[?25h\x1b[?1049l");
+  console::set_repaint_hook([] { std::printf("repainted\n"); });
+  console::enter_raw();
+  std::printf("ready\n");
+  for (;;) {
+    console::ProgramKey k = console::read_key();
+    if (!k.extended && k.code == 'q') std::exit(0);
+  }
+}
+
+const bool probing = [] {
+  const char* probe = std::getenv("CONSOLE_PROBE");
+  if (!probe) return false;
+  console::start_screen();
+  if (std::strcmp(probe, "keys") == 0) probe_keys();
+  if (std::strcmp(probe, "print") == 0) probe_print();
+  if (std::strcmp(probe, "exit_bytes") == 0) probe_exit_bytes();
+  std::exit(2);
+}();
+
+using testsupport::Launch;
+using testsupport::TerminalSession;
+
+std::string self() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+Launch probe(const char* name, std::string lang = "C.UTF-8") {
+  Launch l;
+  l.env = {{"CONSOLE_PROBE", name}};
+  l.lang = std::move(lang);
+  return l;
+}
+
+struct Typed {
+  const char* bytes;
+  const char* shown;
+};
+
+TEST(ConsoleKeys, TerminalKeysReachTheProgramAsPcCodes) {
+  TerminalSession t(self(), probe("keys"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  const Typed typed[] = {
+      {"\x1b[A", "ext 72"},
+      {"\x1bOB", "ext 80"},
+      {"\x1b[1;5D", "ext 75"},
+      {"\x1b[7~", "ext 71"},
+      {"\x1b[[A", "ext 59"},
+      {"\x1b[21~", "ext 68"},
+      {"\x1b"
+       "0",
+       "ext 68"},
+      {"\x1b"
+       "1",
+       "ext 59"},
+      {"\x1b[99~\x7f", "key 127"},
+      {"\b", "key 8"},
+      {"\x03", "key 3"},
+      {"\r", "key 13"},
+      {"\xc3\xa9", "key 130"},
+      {"\x1bh", "ext 35"},
+      {"\x1b[Z", "ext 15"},
+  };
+  int row = 2;
+  for (const Typed& k : typed) {
+    t.send(k.bytes);
+    ASSERT_TRUE(t.wait_for_row(row, k.shown)) << "sent ESC" << (k.bytes + 1);
+    ++row;
+    if (row > 24) break;
+  }
+  t.send("q");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+TEST(ConsoleKeys, LoneEscapeIsTheKey27) {
+  TerminalSession t(self(), probe("keys"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  t.press("Esc");
+  ASSERT_TRUE(t.wait_for_row(2, "key 27"));
+  t.send("0");  // after the silence, a plain 0
+  ASSERT_TRUE(t.wait_for_row(3, "key 48"));
+}
+
+TEST(ConsoleKeys, CharacterCp437LacksRingsTheBell) {
+  TerminalSession t(self(), probe("keys"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  t.send(
+      "\xe2\x82\xac"
+      "a");  // the euro sign, then a
+  ASSERT_TRUE(t.wait_for_row(2, "key 97"));
+  EXPECT_EQ(t.bells(), 1);
+  EXPECT_EQ(t.row(3), "");
+}
+
+TEST(ConsoleScreen, StdioOutputIsTranslatedOnAUtf8Terminal) {
+  TerminalSession t(self(), probe("print"));
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_EQ(t.row(1), "Erreur allocation m\u00e9moire");
+  EXPECT_EQ(t.row(2), "\u00e0 l'erreur");
+  EXPECT_NE(t.output().find("m\xc3\xa9moire\r\n"), std::string::npos);
+}
+
+TEST(ConsoleScreen, BytesPassUnchangedWhenTheLocaleIsNotUtf8) {
+  TerminalSession t(self(), probe("print", "C"));
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_NE(t.output().find("m\x82moire\r\n"), std::string::npos);
+}
+
+TEST(ConsoleSignals, ExitBytesAreWrittenOnEveryWayOut) {
+  for (int sig : {0, SIGTERM, SIGINT, SIGQUIT}) {
+    TerminalSession t(self(), probe("exit_bytes"));
+    ASSERT_TRUE(t.wait_for_text("ready"));
+    EXPECT_TRUE(t.altscreen());
+    EXPECT_FALSE(t.cursor_visible());
+    if (sig)
+      t.signal(sig);
+    else
+      t.send("q");
+    ASSERT_TRUE(t.wait_for_exit());
+    if (sig)
+      EXPECT_TRUE(t.killed_by(sig));
+    else
+      EXPECT_TRUE(t.exited_with(0));
+    EXPECT_FALSE(t.altscreen()) << "signal " << sig;
+    EXPECT_TRUE(t.cursor_visible()) << "signal " << sig;
+    EXPECT_TRUE(t.termios_unchanged()) << "signal " << sig;
+  }
+}
+
+TEST(ConsoleSignals, NothingIsWrittenAfterAHangUp) {
+  TerminalSession t(self(), probe("exit_bytes"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  t.signal(SIGHUP);
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.killed_by(SIGHUP));
+  EXPECT_TRUE(t.altscreen()) << "the exit bytes went to a dead terminal";
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+TEST(ConsoleSignals, ResizeAndContinueCallTheRepaintHook) {
+  TerminalSession t(self(), probe("exit_bytes"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  t.signal(SIGWINCH);
+  ASSERT_TRUE(t.wait_for_text("repainted"));
+  t.signal(SIGTSTP);
+  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, "the normal screen on a stop"));
+  EXPECT_TRUE(t.termios_unchanged());
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_until([&] { return !t.termios_unchanged(); }, "raw mode again"));
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        const std::string& o = t.output();
+        auto first = o.find("repainted");
+        return first != std::string::npos && o.find("repainted", first + 1) != std::string::npos;
+      },
+      "a second repaint"));
+  t.send("q");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+}  // namespace
