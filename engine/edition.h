@@ -4,17 +4,21 @@
 
 /// The limits, texts and behaviours of one of the two programs.
 struct Edition {
-  bool windowed;                 ///< false: tavuunx, true: tavu
-  int ligne_max;                 ///< characters a LIGNE holds: 254 or 299
-  int field_stores;              ///< usable field numbers 1..field_stores: 29 or 39
-  int attr_count;                ///< attribute numbers 0..attr_count-1: 50 or 99
-  int layout_widths;             ///< entries of lc, lc[0] included: 50 or 200
-  bool fixed_binary;             ///< fixed-length data files read in binary mode
-  bool check_layout_width;       ///< a field width above 253 stops the program
-  const char* count_message;     ///< printf pattern of the labels-printed count
-  const char* formats_full;      ///< refusal when the format table is full (%2d)
-  const char* formats_question;  ///< the question between rewrite and append
+  bool windowed;                    ///< false: tavuunx, true: tavu
+  int ligne_max;                    ///< characters a LIGNE holds: 254 or 299
+  int field_stores;                 ///< usable field numbers 1..field_stores: 29 or 39
+  int attr_count;                   ///< attribute numbers 0..attr_count-1: 50 or 99
+  int layout_widths;                ///< entries of lc, lc[0] included: 50 or 200
+  bool fixed_binary;                ///< fixed-length data files read in binary mode
+  bool check_layout_width;          ///< a field width above 253 stops the program
+  const char* count_message;        ///< printf pattern of the labels-printed count
+  const char* formats_full;         ///< refusal when the format table is full (%2d)
+  const char* formats_question;     ///< the question between rewrite and append
   const char* formats_write_error;  ///< the formats file could not be rewritten
+  const char* format_report;        ///< a ";" missing on a formats file line (printf, one %d)
+  bool format_report_on_stderr;     ///< that report goes to standard error, not the screen
+  bool format_report_search_codes;  ///< its %d is the search's own number, not the line's
+  const char* alloc_failure;        ///< a decoded control string got no storage; null: silent
 };
 
 /// The terminal program's values.

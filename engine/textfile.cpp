@@ -88,7 +88,9 @@ void inject_fault(long nth, bool sticky) {
   fault_fired = false;
 }
 
-void clear_faults() { inject_fault(0, false); }
+void clear_faults() {
+  inject_fault(0, false);
+}
 
 // ---- Reader
 
@@ -104,7 +106,9 @@ std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool wr
   return std::unique_ptr<Reader>(new Reader(fd, mode));
 }
 
-Reader::~Reader() { ::close(fd_); }
+Reader::~Reader() {
+  ::close(fd_);
+}
 
 bool Reader::fill() {
   if (ended_) return false;
@@ -244,6 +248,9 @@ std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
     target = real;
     std::free(real);
   }
+  // A file its owner made read-only is not replaced behind their back, even though
+  // the folder would allow the rename.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return nullptr;
   std::string temp = target + ".tmpXXXXXX";
   if (injected_failure()) return nullptr;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -275,7 +282,9 @@ Replacement::~Replacement() {
   }
 }
 
-bool Replacement::write(std::string_view s) { return out_->write(s); }
+bool Replacement::write(std::string_view s) {
+  return out_->write(s);
+}
 
 bool Replacement::commit() {
   if (!out_->write("") || !out_->flush()) return false;

@@ -1,0 +1,134 @@
+#include "engine/formats.h"
+
+#include <cstdio>
+
+#include "engine/control.h"
+#include "engine/edition.h"
+#include "engine/number.h"
+
+namespace {
+
+constexpr int kFields = 11;  // name, eight numbers, two page strings
+
+// The windowed program names each of the eleven searches for a ";" by its own number.
+constexpr int kSearchCodes[kFields] = {480, 483, 487, 491, 495, 499, 503, 507, 511, 515, 520};
+
+// One report per missing ";", with no line end and no wait for a key.
+void report_missing(int line, int search) {
+  const Edition& e = edition();
+  int number = e.format_report_search_codes ? kSearchCodes[search] : line;
+  std::FILE* channel = e.format_report_on_stderr ? stderr : stdout;
+  std::fprintf(channel, e.format_report, number);
+  std::fflush(channel);
+}
+
+// Cuts a line into its eleven fields. A field whose ";" is missing takes the rest of
+// the line, and the fields after it are empty, so a malformed line never keeps values
+// of an earlier load.
+void split_fields(std::string_view line, int number, std::string_view (&field)[kFields]) {
+  bool more = true;
+  for (int k = 0; k < kFields; ++k) {
+    field[k] = {};
+    if (!more) {
+      report_missing(number, k);
+      continue;
+    }
+    auto sep = line.find(';');
+    if (sep == std::string_view::npos) {
+      report_missing(number, k);
+      field[k] = line;
+      more = false;
+      continue;
+    }
+    field[k] = line.substr(0, sep);
+    line.remove_prefix(sep + 1);
+  }
+}
+
+void load_slot(int slot, std::string_view line, int number) {
+  // What follows the line's text is its line end, not a field.
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  std::string_view field[kFields];
+  split_fields(line, number, field);
+  libelle[slot] = std::string(field[0].substr(0, LIBELLE_MAX));
+  int16_t* numbers[] = {etilar,       maxcareti,    maxligeti, marge,
+                        maxintetihor, maxintetiver, maxetipag, maxpagcad};
+  for (int k = 0; k < 8; ++k) numbers[k][slot] = read_int16(field[1 + k]);
+  set_page_strings(slot, field[9], field[10]);
+}
+
+// One line of the formats file, in the layout every program writes:
+// "%-30.30s;%4d;%4d;%4d;%4d;%4d;%4d;%4d;%4d;%s;%s;\n".
+std::string format_line(int slot) {
+  std::string line = libelle[slot].substr(0, 30);
+  line.resize(30, ' ');
+  line += ';';
+  const int16_t* numbers[] = {etilar,       maxcareti,    maxligeti, marge,
+                              maxintetihor, maxintetiver, maxetipag, maxpagcad};
+  for (const int16_t* column : numbers) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%4d;", column[slot]);
+    line += text;
+  }
+  line += avtpagimp[slot];
+  line += ';';
+  line += aprpagimp[slot];
+  line += ";\n";
+  return line;
+}
+
+bool answered_yes(const std::string& answer) {
+  return !answer.empty() && (answer[0] == 'O' || answer[0] == 'o');
+}
+
+}  // namespace
+
+bool open_formats() {
+  // The windowed program opens it for reading and writing, as it always did: a file it
+  // may not write is then not offered either.
+  pformat = textfile::Reader::open(format_name, textfile::Mode::text, edition().windowed);
+  return pformat != nullptr;
+}
+
+void close_formats() {
+  pformat.reset();
+}
+
+int read_formats() {
+  int count = 0;
+  if (pformat) {
+    std::string line;
+    std::size_t longest = static_cast<std::size_t>(edition().ligne_max);
+    while (count < MAX_FORMATS && pformat->read_line(line, longest)) {
+      ++count;
+      load_slot(count, line, count);
+    }
+  }
+  MAXFORMAT = count;
+  return MAXFORMAT;
+}
+
+void set_page_strings(int slot, std::string_view before, std::string_view after) {
+  avtpagimp[slot] = std::string(before);
+  aprpagimp[slot] = std::string(after);
+  avtpage[slot] = char_to_spec(avtpagimp[slot]);
+  aprpage[slot] = char_to_spec(aprpagimp[slot]);
+}
+
+FormatsSave write_formats(const std::function<std::string()>& ask) {
+  if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
+  close_formats();
+  // The new text goes to a file beside the old one and replaces it only once it is
+  // whole on disk: a full disk or a folder that cannot be written leaves the user's
+  // formats exactly as they were.
+  auto out = textfile::Replacement::begin(format_name);
+  bool ok = out != nullptr;
+  if (ok) {
+    for (int slot = 1; slot <= MAXFORMAT; ++slot) out->write(format_line(slot));
+    if (answered_yes(ask())) out->write(format_line(0));
+    ok = out->commit();
+    out.reset();
+  }
+  open_formats();
+  return ok ? FormatsSave::written : FormatsSave::failed;
+}

@@ -1,0 +1,182 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/edition.h"
+#include "engine/job.h"
+#include "engine/number.h"
+
+namespace {
+
+// The widest field a terminal store takes: 253 bytes, one blank and the terminator.
+constexpr int kWidestTerminalField = 253;
+
+// Set when a delimited record filled mes so that its closing delimiter had no room
+// left: the end of mes then stands for that delimiter.
+bool closing_delimiter_implied = false;
+
+// Bytes that are read only to be skipped (a long displacement, fields beyond the
+// stores, the part of a field that does not fit its store).
+char scratch[4096];
+
+int width_of(int16_t w) {
+  return w < 0 ? 0 : w;
+}
+
+// Reads and drops n bytes; returns how many the file still had.
+std::size_t skip_bytes(std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    std::size_t want = std::min(n - got, sizeof scratch);
+    std::size_t part = pinput->read(scratch, want);
+    got += part;
+    if (part < want) break;
+  }
+  return got;
+}
+
+// Reads n bytes into a store; what does not fit is read and dropped, so the fields
+// after it stay where the layout puts them. The text ends at its first zero byte.
+std::size_t read_into(LIGNE& store, std::size_t n) {
+  std::size_t keep = std::min(n, LIGNE::limit());
+  std::size_t got = pinput->read(store.data(), keep);
+  store.data()[got] = 0;
+  store.resync();
+  if (got == keep && n > keep) got += skip_bytes(n - keep);
+  return got;
+}
+
+// The displacement is skipped before the first record of every run. The terminal
+// program keeps those bytes in the store of field 0 when they fit it; a longer
+// displacement is skipped whole and kept nowhere.
+void skip_displacement() {
+  std::size_t n = static_cast<std::size_t>(width_of(deplacement));
+  std::size_t got;
+  if (!edition().windowed && n <= LIGNE::limit()) {
+    got = read_into(champ[0], n);
+  } else {
+    champ[0].clear();
+    got = skip_bytes(n);
+  }
+  lc[0] = static_cast<int16_t>(got);
+}
+
+void read_fixed_record(bool first) {
+  if (first) skip_displacement();
+  int fields = nbrechamp - 1;
+  std::size_t total = 0;
+  for (int k = 1; k <= fields; ++k) {
+    std::size_t want = static_cast<std::size_t>(width_of(lc[k]));
+    std::size_t got = k <= edition().field_stores ? read_into(champ[k], want) : skip_bytes(want);
+    etat = static_cast<int>(got);
+    total += got;
+    // A short field before the last ends the data; the last one is used as it came.
+    if (k < fields && got < want) {
+      res = false;
+      return;
+    }
+  }
+  // A record that found no byte at all ends the data too, or a layout with a single
+  // field (or none, or only empty ones) would never reach the end of its file.
+  res = total > 0;
+}
+
+void read_delimited_record() {
+  closing_delimiter_implied = false;
+  if (!pinput->read_line(mes, LIGNE::limit())) {
+    res = false;
+    return;
+  }
+  res = true;
+  bool line_end = !mes.empty() && mes.c_str()[mes.size() - 1] == '\n';
+  if (line_end) mes.truncate(mes.size() - 1);
+  // With no delimiter the record is not split: the line is field 1 whole.
+  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
+  if (mes.append(std::string_view(delimiteur->data(), 1)) == 0) closing_delimiter_implied = true;
+}
+
+}  // namespace
+
+InputKind open_input(std::string_view name, const std::optional<std::string>& layout) {
+  inputfile = name.empty() ? std::string("ECRAN") : std::string(name);
+  if (inputfile == "ECRAN") {
+    ALECRAN = 1;
+    return InputKind::screen;
+  }
+  ALECRAN = 0;
+  pinput = textfile::Reader::open(inputfile, textfile::Mode::text);
+  if (!pinput) return InputKind::not_opened;
+  FIXED = 0;
+  if (!layout) return InputKind::delimited;
+  // A layout file that cannot be opened is passed over: the records are delimited.
+  auto pdef = textfile::Reader::open(*layout, textfile::Mode::text);
+  if (!pdef) return InputKind::delimited;
+  auto mode = edition().fixed_binary ? textfile::Mode::binary : textfile::Mode::text;
+  pinput = textfile::Reader::open(inputfile, mode);
+  if (!pinput) return InputKind::not_opened;
+  FIXED = 1;
+  return load_layout(*pdef) ? InputKind::fixed : InputKind::too_wide;
+}
+
+bool load_layout(textfile::Reader& layout) {
+  res = layout.read_line(mes, LIGNE::limit());
+  // Runs of ";" count as one and a ";" at the start is skipped. Widths beyond what lc
+  // holds are ignored.
+  int tokens = 0;
+  std::string_view line = mes.view();
+  while (!line.empty() && tokens < edition().layout_widths - 1) {
+    auto start = line.find_first_not_of(';');
+    if (start == std::string_view::npos) break;
+    line.remove_prefix(start);
+    auto end = std::min(line.find(';'), line.size());
+    lc[++tokens] = read_int16(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+  nbrechamp = tokens;
+  if (edition().check_layout_width) {
+    for (int k = 1; k < nbrechamp; ++k) {
+      if (lc[k] > kWidestTerminalField) {
+        std::fputs("Augmenter MAX_RECLEN et recompiler", stdout);
+        std::fflush(stdout);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void read_record(bool first) {
+  if (!pinput) {
+    res = false;
+    return;
+  }
+  if (FIXED)
+    read_fixed_record(first);
+  else
+    read_delimited_record();
+}
+
+void split_record() {
+  std::string_view rest = mes.view();
+  const int stores = edition().field_stores;
+  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
+    champ[1].assign(rest);
+    return;
+  }
+  const char d = (*delimiteur)[0];
+  // Fields beyond the stores are ignored.
+  for (int k = 1; k <= stores; ++k) {
+    const void* at = std::memchr(rest.data(), d, rest.size());
+    if (!at) {
+      // What follows the last delimiter is not a field, unless the record filled mes
+      // and its closing delimiter stood for the end.
+      if (closing_delimiter_implied) champ[k].assign(rest);
+      return;
+    }
+    std::size_t n = static_cast<const char*>(at) - rest.data();
+    champ[k].assign(rest.substr(0, n));
+    rest.remove_prefix(n + 1);
+  }
+}
