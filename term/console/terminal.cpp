@@ -141,7 +141,13 @@ void install() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (int s : kEndingSignals) set_handler(s, on_ending_signal);
+  for (int s : kEndingSignals) {
+    // A signal ignored at start (nohup, a background job of a shell without job
+    // control) stays ignored: the program must not start dying by it.
+    struct sigaction old;
+    if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    set_handler(s, on_ending_signal);
+  }
   set_handler(SIGTSTP, on_stop);
   set_handler(SIGCONT, on_continue);
   set_handler(SIGWINCH, on_resize);

@@ -109,6 +109,16 @@ TEST(MainMenu, ExecutionWithNothingPreparedNamesTheThreeSteps) {
   EXPECT_TRUE(t.exited_with(0));
 }
 
+TEST(MainMenu, OptionWithoutValueKeepsTheInteractivePath) {
+  Launch l;
+  l.args = {"-f", "x", "-l"};
+  TerminalSession t(TAVUUNX_PATH, l);
+  ASSERT_TRUE(menu_shown(t));
+  t.press("F10");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+}
+
 TEST(MainMenu, EnterOnQuitterQuits) {
   TerminalSession t(TAVUUNX_PATH);
   ASSERT_TRUE(menu_shown(t));
@@ -130,7 +140,7 @@ TEST(MainMenu, LeaveKeyQuitsFromAnyRow) {
                       {"Esc 0",
                        "\x1b"
                        "0"},
-                      {"linux F10", "\x1b[21~"}};
+                      {"Ctrl+F10", "\x1b[21;5~"}};
   for (int row = 2; row <= 7; ++row) {
     for (const Way& way : ways) {
       TerminalSession t(TAVUUNX_PATH);
