@@ -15,13 +15,8 @@
 namespace console {
 namespace {
 
-void write_fd(int fd, std::string_view bytes) {
+void write_all(int fd, std::string_view bytes) {
   if (terminal_gone()) return;
-  std::string utf8;
-  if (utf8_screen()) {
-    append_screen_utf8(utf8, bytes);
-    bytes = utf8;
-  }
   const char* p = bytes.data();
   std::size_t n = bytes.size();
   while (n > 0) {
@@ -31,6 +26,16 @@ void write_fd(int fd, std::string_view bytes) {
     p += w;
     n -= static_cast<std::size_t>(w);
   }
+}
+
+void write_fd(int fd, std::string_view bytes) {
+  if (!utf8_screen()) {
+    write_all(fd, bytes);
+    return;
+  }
+  std::string utf8;
+  append_screen_utf8(utf8, bytes);
+  write_all(fd, utf8);
 }
 
 // A stdio stream over a descriptor that translates what passes through it.
@@ -88,6 +93,11 @@ void start_screen() {
 void write_screen(std::string_view cp437) {
   std::fflush(stdout);  // keep the order of what stdio and this wrote
   write_fd(STDOUT_FILENO, cp437);
+}
+
+void write_bytes(std::string_view bytes) {
+  std::fflush(stdout);
+  write_all(STDOUT_FILENO, bytes);
 }
 
 void bell() {

@@ -37,7 +37,7 @@ namespace {
 }
 
 [[noreturn]] void probe_exit_bytes() {
-  std::printf("\x1b[?1049h\x1b[?25l");  // what the window kit does at start
+  console::write_bytes("\x1b[?1049h\x1b[?25l");  // what the window kit does at start
   console::set_exit_bytes("\x1b[?25h\x1b[?1049l");
   console::set_repaint_hook([] { std::printf("repainted\n"); });
   console::enter_raw();
