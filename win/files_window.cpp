@@ -1,0 +1,46 @@
+#include "win/files_window.h"
+
+#include "engine/input.h"
+#include "engine/job.h"
+#include "win/kit/kit.h"
+#include "win/kit_failure.h"
+#include "win/look.h"
+
+namespace {
+
+// Reads at most length characters at row, col of the current window.
+std::string read_at(int row, int col, int length) {
+  char reponse[20];
+  int scan = 0;
+  wncurmov(row, col);
+  if (wnquery(reponse, length + 1, &scan) < 0) kit_failure(__LINE__);
+  return reponse;
+}
+
+}  // namespace
+
+int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pathname) {
+  WINDOW* win = wncreate(3, 75, ATTR_WINDOW);
+  if (!win) kit_failure(__LINE__);
+  BORDER border{STYLE_SINGLE, ATTR_WINDOW, 0, " Fichiers ", ATTR_TITLE};
+  if (!wndsplay(win, WHERE{dev, 0, row, col}, border)) kit_failure(__LINE__);
+  // Code page 437: \202 is e acute.
+  wnprintf("Fichier d'entr\202e  :                            D\202limiteur :\n");
+  wnprintf("Fichier de sortie : ");
+  wncursor(win);
+  std::string name = read_at(0, 20, 19);
+  switch (open_input(name, pathname)) {
+    case InputKind::not_opened:
+      wnprintf("\n\nPas de fichier...");  // from the end of the name: the window's last row
+      break;
+    case InputKind::delimited:
+      delimiteur = read_at(0, 60, 1);  // nothing typed is an empty delimiter, not a default
+      break;
+    default:
+      break;
+  }
+  outputfile = read_at(1, 20, 19);
+  wnremove(win);
+  wndstroy(win);
+  return 0;
+}

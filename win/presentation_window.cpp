@@ -1,0 +1,186 @@
+#include "win/presentation_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/control.h"
+#include "engine/edition.h"
+#include "engine/formats.h"
+#include "engine/job.h"
+#include "engine/number.h"
+#include "win/kit/kit.h"
+#include "win/kit_failure.h"
+#include "win/look.h"
+
+namespace {
+
+constexpr int KEY_F1 = 59;
+constexpr int KEY_UP = 72;
+constexpr int KEY_F10 = 68;
+
+constexpr int MAX_LINES_SHOWN = 15;
+constexpr int MAX_CHARS_SHOWN = 60;
+
+// What differs between the window of screen labels and that of file labels.
+struct LabelWindow {
+  bool ecran;       // screen labels: the texts themselves
+  const char* top;  // titles of the frame
+  const char* bottom;
+  int col;           // column where each line's entry starts
+  int extra_width;   // columns beyond the label's width
+  int extra_length;  // characters an entry may take beyond the label's width
+  LIGNE* entries;    // where each line's entry is kept
+};
+
+const LabelWindow screen_window{true, " Texte a imprimer ", " F1 : Attribut ligne ", 1, 2, 0,
+                                champ};
+const LabelWindow file_window{false, "Placez les champs", " F1 : Attribut champs ", 0, 0, -1,
+                              place};
+
+// A label window can only be made with at least one line and one column; beyond 15
+// lines or 60 characters it would not fit under the menu. Negative sizes count as too
+// large, as does a file label without room for one character.
+bool too_large(const LabelWindow& lw, int lines, int chars) {
+  return lines < 1 || lines > MAX_LINES_SHOWN || chars < 0 || chars > MAX_CHARS_SHOWN ||
+         chars + lw.extra_length < 0 || chars + lw.extra_width < 1;
+}
+
+WINDOW* show_label_window(int dev, int row, int col, const LabelWindow& lw, int height, int width) {
+  WINDOW* win = wncreate(height, width, ATTR_WINDOW);
+  if (!win) kit_failure(__LINE__);
+  BORDER border{
+      STYLE_SINGLE_TWO_TITLES, ATTR_WINDOW, 0, lw.top, ATTR_TITLE, lw.bottom, ATTR_WINDOW};
+  if (!wndsplay(win, WHERE{dev, 0, row, col}, border)) kit_failure(__LINE__);
+  wncursor(win);
+  return win;
+}
+
+void close_window(WINDOW* win) {
+  wnremove(win);
+  wndstroy(win);
+}
+
+// Reads at most length characters at the cursor into reponse; returns the ending key.
+int read_entry(char* reponse, int length, int& count) {
+  int scan = 0;
+  count = wnquery(reponse, length + 1, &scan);
+  if (count < 0) kit_failure(__LINE__);
+  return scan;
+}
+
+int say_too_large(int dev, int row, int col, const LabelWindow& lw) {
+  WINDOW* win = show_label_window(dev, row, col, lw, 3, 60);
+  wncurmov(1, 1);
+  // Code page 437: \210 e circumflex, \202 e acute.
+  wnprintf("Etiquette trop grande pour \210tre affich\202e ...");
+  char reponse[2];
+  int count = 0;
+  read_entry(reponse, 1, count);
+  close_window(win);
+  return 0;
+}
+
+// Shows the entries kept for the label's lines; an entry longer than its row (kept from a
+// wider format) is shown cut, so that it cannot spill onto the next line.
+void show_entries(const LabelWindow& lw, int lines, int width) {
+  int room = std::max(width - lw.col, 0);
+  for (int k = 1; k <= lines; ++k) {
+    wncurmov(k - 1, lw.col);
+    const LIGNE& e = lw.entries[k];
+    wnprintf("%.*s", std::min(static_cast<int>(e.size()), room), e.c_str());
+  }
+}
+
+int label_window(int dev, int row, int col, const LabelWindow& lw) {
+  const int lines = maxligeti[FORMAT];
+  const int chars = maxcareti[FORMAT];
+  if (too_large(lw, lines, chars)) return say_too_large(dev, row, col, lw);
+  const int width = chars + lw.extra_width;
+  WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
+  show_entries(lw, lines, width);
+  char reponse[80];
+  int retour = 1;
+  int i = 1;
+  while (i <= lines) {
+    wncurmov(i - 1, lw.col);
+    int count = 0;
+    int scan = read_entry(reponse, chars + lw.extra_length, count);
+    if (count > 0) lw.entries[i].assign(reponse);
+    if (lw.ecran) place[i].assign(std::to_string(i));
+    if (scan == KEY_F1) {
+      attr_champ(dev);
+      wnselect(win);
+      wncursor(win);
+    }
+    i += scan == KEY_UP && i > 1 ? -1 : 1;
+    if (scan == KEY_F10) {
+      retour = 0;
+      break;
+    }
+  }
+  close_window(win);
+  return retour;
+}
+
+// Reads at most length characters at row, column 32 of the attribute window.
+int read_attribute_step(int row, int length, std::string& text) {
+  char reponse[32];
+  wncurmov(row, 32);
+  int count = 0;
+  int scan = read_entry(reponse, length, count);
+  text = reponse;
+  return scan;
+}
+
+// The attribute numbers that the tables hold; anything else is asked again.
+bool attribute_number(const std::string& text, int& num) {
+  if (text.empty()) return false;
+  num = read_int16(text);
+  return num >= 0 && num < edition().attr_count;
+}
+
+}  // namespace
+
+int tavu_ecran(int dev, int row, int col) {
+  return label_window(dev, row, col, screen_window);
+}
+
+int tavu_champ(int dev, int row, int col) {
+  return label_window(dev, row, col, file_window);
+}
+
+void attr_champ(int dev) {
+  WINDOW* win = wncreate(4, 75, ATTR_WINDOW);
+  if (!win) kit_failure(__LINE__);
+  // Code page 437: \202 is e acute. The backslash is shown as typed, as in the strings.
+  BORDER border{STYLE_SINGLE, ATTR_WINDOW, 0, " Attributs en d\202cimal (Exemple : \\027) ",
+                ATTR_TITLE};
+  if (!wndsplay(win, WHERE{dev, 0, 1, 1}, border)) kit_failure(__LINE__);
+  wnselect(win);
+  wncursor(win);
+  wnprintf(
+      "Champ ou ligne num\202ro ...... : \nActivation de l'attribut ... : \n"
+      "Suppression de l'attribut .. : ");
+  int num = 0;
+  int cpt = 1;
+  while (cpt <= 3) {
+    std::string text;
+    int scan = 0;
+    if (cpt == 1) {
+      scan = read_attribute_step(0, 2, text);
+      if (!attribute_number(text, num)) {
+        wncurmov(0, 32);
+        wnprintf("  ");  // the refused number goes before it is asked again
+        continue;
+      }
+      attr[num] = '1';
+    } else {
+      scan = read_attribute_step(cpt - 1, 31, text);
+      std::optional<std::string> decoded =
+          text.empty() ? std::optional<std::string>(std::string()) : char_to_spec(text);
+      (cpt == 2 ? avtchamp : aprchamp)[num] = decoded;
+    }
+    cpt += scan == KEY_UP && cpt > 1 ? -1 : 1;
+  }
+  close_window(win);
+}
