@@ -185,6 +185,22 @@ TEST_F(MenuTest, Option3RemovesTheMenuAndTheFormerWindowIsCurrentAgain) {
   EXPECT_NE(mndstroy(m), 0);  // already freed
 }
 
+TEST_F(MenuTest, TheWindowCurrentBeforeTheMenuIsCurrentAfterIt) {
+  WINDOW* a = wncreate(3, 10, 7);
+  WINDOW* b = wncreate(3, 10, 7);
+  wndsplay(a, WHERE{1, 0, 1, 1}, BORDER{65, 3, 0, ""});
+  wndsplay(b, WHERE{1, 0, 1, 20}, BORDER{65, 3, 0, ""});
+  wncursor(a);
+  MENU* m = mncreate(1, 10, 31, 112, 18, 29);
+  mnitmkey(m, 0, 0, 0, "One", "", 0);
+  mndsplay(m, WHERE{1, 0, 10, 10}, BORDER{65, 3, 0, ""});
+  type({keys::enter});
+  EXPECT_EQ(mnread(m, 0, 0, nullptr, nullptr, nullptr, nullptr, 3), 0);
+  wnprintf("a");
+  EXPECT_EQ(screen().at(1, 1).ch, 'a');  // not in b, though b is on top
+  EXPECT_EQ(screen().cursor_col, 2);
+}
+
 TEST_F(MenuTest, BadCallsFail) {
   EXPECT_EQ(mncreate(0, 10, 1, 2, 3, 4), nullptr);
   EXPECT_EQ(b_wnerr, WN_BAD_SIZE);

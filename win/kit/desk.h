@@ -11,17 +11,19 @@
 
 /// A window: its text area, cursor, output attribute, and where it is shown.
 struct WINDOW {
-  int height = 0;          ///< rows of the text area
-  int width = 0;           ///< columns of the text area
-  int attr = 7;            ///< attribute it was created with
-  int out_attr = 7;        ///< attribute of later output and echo
-  std::vector<Cell> text;  ///< height x width cells, row after row
-  int row = 0;             ///< cursor row in the text area
-  int col = 0;             ///< cursor column in the text area
-  bool shown = false;      ///< on the screen
-  bool of_menu = false;    ///< belongs to a menu, freed with it
-  WHERE where{};           ///< where it was last shown
-  BORDER border{};         ///< its frame when shown
+  int height = 0;                   ///< rows of the text area
+  int width = 0;                    ///< columns of the text area
+  int attr = 7;                     ///< attribute it was created with
+  int out_attr = 7;                 ///< attribute of later output and echo
+  std::vector<Cell> text;           ///< height x width cells, row after row
+  int row = 0;                      ///< cursor row in the text area
+  int col = 0;                      ///< cursor column in the text area
+  bool shown = false;               ///< on the screen
+  bool of_menu = false;             ///< belongs to a menu, freed with it
+  WINDOW* former = nullptr;         ///< current before this one was shown: current after
+  WINDOW* former_holder = nullptr;  ///< held the cursor before this one was shown
+  WHERE where{};                    ///< where it was last shown
+  BORDER border{};                  ///< its frame when shown
   /// The cell at row, col of the text area (both in range).
   Cell& at(int r, int c) { return text[r * width + c]; }
 };

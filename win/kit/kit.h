@@ -111,8 +111,9 @@ WINDOW* wncreate(int height, int width, int attr);
 WINDOW* wndsplay(WINDOW* win, const WHERE& where, const BORDER& border);
 
 /// Takes the window off the screen; what lay beneath shows again. It keeps its text
-/// and can be shown again. If it was current (or held the cursor), the topmost window
-/// still shown becomes so. Returns 0, or nonzero (WN_NULL, WN_NOT_SHOWN).
+/// and can be shown again. If it was current (or held the cursor), the window that was
+/// current (held the cursor) when it was shown is so again, or else the topmost window
+/// still shown. Returns 0, or nonzero (WN_NULL, WN_NOT_SHOWN).
 int wnremove(WINDOW* win);
 
 /// Removes the window if shown, then frees it; the handle is dead afterwards.
@@ -213,7 +214,8 @@ MENU* mndsplay(MENU* menu, const WHERE& where, const BORDER& border);
 /// at row, col (the first item when there is none there). Leaves the chosen item's row
 /// and column and the last key's character and scan code in the places given (any
 /// may be null). Option 4 (MN_KEEP) leaves the menu shown with the choice lit; option 3
-/// (MN_REMOVE_DESTROY) removes and frees it, making the former window current again.
+/// (MN_REMOVE_DESTROY) removes and frees it, making the former window current again
+/// (as wnremove does).
 /// Returns 0 when an item was chosen, 1 when Escape abandoned (the places hold the
 /// highlighted item), -1 on failure (WN_NULL, WN_NOT_SHOWN, WN_NO_ITEM, WN_BAD_OPTION,
 /// WN_NO_INPUT).

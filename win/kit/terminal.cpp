@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -22,6 +23,7 @@ constexpr const char* enter_alternate = "\x1b[?1049h";
 constexpr const char* leave_alternate = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void write_all(const std::string& bytes) {
+  std::fflush(stdout);  // what the program printed with stdio comes first
   const char* p = bytes.data();
   std::size_t n = bytes.size();
   while (n > 0 && !console::terminal_gone()) {

@@ -17,6 +17,25 @@ WINDOW* topmost_shown() {
   return stack.empty() ? nullptr : stack.back();
 }
 
+// A window taken away hands output and the cursor back to the ones that had them before
+// it was shown, or to the topmost window left when those are gone.
+void hand_back(WINDOW* win) {
+  Desk& d = desk();
+  if (d.current == win)
+    d.current = win->former && win->former != win ? win->former : topmost_shown();
+  if (d.cursor_holder == win)
+    d.cursor_holder =
+        win->former_holder && win->former_holder != win ? win->former_holder : topmost_shown();
+}
+
+// No window keeps a freed one as the one to hand back to.
+void forget(WINDOW* win) {
+  for (auto& w : desk().windows) {
+    if (w->former == win) w->former = win->former;
+    if (w->former_holder == win) w->former_holder = win->former_holder;
+  }
+}
+
 }  // namespace
 
 void window_clear(WINDOW& win) {
@@ -34,6 +53,8 @@ int window_show(WINDOW* win, const WHERE& where, const BORDER& border) {
   win->border = border;
   win->shown = true;
   d.stack.push_back(win);
+  if (d.current != win) win->former = d.current;
+  if (d.cursor_holder != win) win->former_holder = d.cursor_holder;
   d.current = win;
   d.cursor_holder = win;
   return 0;
@@ -43,15 +64,14 @@ void window_hide(WINDOW* win) {
   Desk& d = desk();
   std::erase(d.stack, win);
   win->shown = false;
-  if (d.current == win) d.current = topmost_shown();
-  if (d.cursor_holder == win) d.cursor_holder = topmost_shown();
+  hand_back(win);
 }
 
 void window_free(WINDOW* win) {
   Desk& d = desk();
   if (win->shown) window_hide(win);
-  if (d.current == win) d.current = topmost_shown();
-  if (d.cursor_holder == win) d.cursor_holder = topmost_shown();
+  hand_back(win);
+  forget(win);
   std::erase_if(d.windows, [win](const auto& w) { return w.get() == win; });
 }
 
