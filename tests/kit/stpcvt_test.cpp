@@ -10,9 +10,9 @@ TEST(StpcvtTest, Option132RemovesControlCharactersThenTrailingBlanks) {
   struct Case {
     std::string in, out;
   };
-  for (const Case& c : {Case{"Rue du Ch\x88ne  ", "Rue du Ch\x88ne"}, Case{"a\tb\r\n", "ab"},
-                        Case{"  x \x01 \x7f", "  x"}, Case{"   ", ""}, Case{"", ""},
-                        Case{"ab \r", "ab"}}) {
+  for (const Case& c :
+       {Case{"Rue du Ch\x88ne  ", "Rue du Ch\x88ne"}, Case{"a\tb\r\n", "ab"},
+        Case{"  x \x01 \x7f", "  x"}, Case{"   ", ""}, Case{"", ""}, Case{"ab \r", "ab"}}) {
     std::string text = c.in;
     EXPECT_EQ(stpcvt(text.data(), 132), text.data());
     EXPECT_STREQ(text.c_str(), c.out.c_str()) << c.in;
