@@ -1,0 +1,110 @@
+#include "engine/textfile.h"
+
+#include <sys/stat.h>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using textfile::Mode;
+using textfile::Reader;
+
+class TextFile : public EngineTest {};
+
+TEST_F(TextFile, TextLinesEndInOneLineFeed) {
+  write("f",
+        "one\r\ntwo\nthree\rx\r\n\x1a"
+        "after");
+  auto in = Reader::open(path("f"), Mode::text);
+  ASSERT_TRUE(in);
+  std::string line;
+  std::vector<std::string> got;
+  while (in->read_line(line, 100)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"one\n", "two\n", "three\rx\n"}));
+}
+
+TEST_F(TextFile, LinesAreReadInPiecesOfAtMostMax) {
+  write("f", "abcdefg\n");
+  auto in = Reader::open(path("f"), Mode::text);
+  LIGNE l;
+  ASSERT_TRUE(in->read_line(l, 3));
+  EXPECT_EQ(std::string(l.view()), "abc");
+  ASSERT_TRUE(in->read_line(l, 100));
+  EXPECT_EQ(std::string(l.view()), "defg\n");
+  EXPECT_FALSE(in->read_line(l, 100));
+}
+
+TEST_F(TextFile, CrLfAcrossTheBufferEdge) {
+  std::string data(65535, 'x');
+  data += "\r\nz";
+  write("f", data);
+  auto in = Reader::open(path("f"), Mode::text);
+  std::string all(70000, 0);
+  all.resize(in->read(all.data(), all.size()));
+  EXPECT_EQ(all, std::string(65535, 'x') + "\nz");
+}
+
+TEST_F(TextFile, BinaryReadsEveryByte) {
+  std::string data = std::string("a\r\n\x1a\0b", 6);
+  write("f", data);
+  auto in = Reader::open(path("f"), Mode::binary);
+  char buf[16];
+  EXPECT_EQ(in->read(buf, sizeof buf), 6u);
+  EXPECT_EQ(std::string(buf, 6), data);
+  ASSERT_TRUE(in->rewind());
+  EXPECT_EQ(in->read(buf, 2), 2u);
+  EXPECT_EQ(std::string(buf, 2), "a\r");
+}
+
+TEST_F(TextFile, RewindAfterTheEndOfDataByte) {
+  write("f",
+        "ab\x1a"
+        "cd");
+  auto in = Reader::open(path("f"), Mode::text);
+  char buf[8];
+  EXPECT_EQ(in->read(buf, 8), 2u);
+  EXPECT_EQ(in->read(buf, 8), 0u);
+  ASSERT_TRUE(in->rewind());
+  EXPECT_EQ(in->read(buf, 8), 2u);
+}
+
+TEST_F(TextFile, WriterTurnsLineFeedsIntoCrLf) {
+  auto out = textfile::Writer::create(path("o"), Mode::text);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(
+      out->write("a\nb\x1b"
+                 "E\n"));
+  EXPECT_TRUE(out->close());
+  EXPECT_EQ(read("o"),
+            "a\r\nb\x1b"
+            "E\r\n");
+}
+
+TEST_F(TextFile, ReplacementIsAllOrNothing) {
+  write("f", "old\n");
+  {
+    auto r = textfile::Replacement::begin(path("f"));
+    ASSERT_TRUE(r);
+    r->write("new\n");
+  }  // abandoned
+  EXPECT_EQ(read("f"), "old\n");
+  EXPECT_EQ(files_in_folder(), 1u);
+  auto r = textfile::Replacement::begin(path("f"));
+  r->write("new\n");
+  EXPECT_TRUE(r->commit());
+  EXPECT_EQ(read("f"), "new\r\n");
+  EXPECT_EQ(files_in_folder(), 1u);
+}
+
+TEST_F(TextFile, MissingFolderCannotBeReplacedInto) {
+  EXPECT_FALSE(textfile::Replacement::begin(path("no/such/file")));
+}
+
+TEST_F(TextFile, InjectedFaultFailsTheNthOperation) {
+  write("f", "x");
+  textfile::inject_fault(1);
+  EXPECT_FALSE(Reader::open(path("f"), Mode::text));
+  EXPECT_TRUE(Reader::open(path("f"), Mode::text));
+}
+
+}  // namespace
