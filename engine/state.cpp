@@ -56,7 +56,7 @@ void reset_state() {
   pinput.reset();
   FIXED = 0;
   if (edition().windowed)
-    delimiteur = " ";
+    delimiteur.emplace(1, ' ');  // one blank; GCC 12 -O2 warns falsely on = " "
   else
     delimiteur.reset();
   formatfile.reset();
