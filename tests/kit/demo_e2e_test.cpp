@@ -92,6 +92,38 @@ TEST(KitDemoTest, TerminalIsGivenBackWhenTheProgramIsKilled) {
   EXPECT_TRUE(t.termios_unchanged());
 }
 
+TEST(KitDemoTest, ResizeRepaintsTheWholeScreen) {
+  TerminalSession t(KIT_DEMO_PATH);
+  ASSERT_TRUE(t.wait_for_text_at(11, 41, "Single lines"));
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{5, 17}; }, "cursor at 5,17"));
+  std::size_t before = t.output().size();
+  t.signal(SIGWINCH);
+  // Drawn again whole: the screen is erased and every window sent anew.
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        std::string after = t.output().substr(before);
+        return after.find("\x1b[2J") != std::string::npos &&
+               after.find("Single lines") != std::string::npos && t.cursor() == std::pair{5, 17};
+      },
+      "a full repaint"));
+  EXPECT_EQ(t.text_at(3, 11, 5), "éèàêî");
+  t.send("x");
+  ASSERT_TRUE(t.wait_for_text_at(5, 11, "Name: x"));
+}
+
+TEST(KitDemoTest, StopGivesTheTerminalBackAndContinueDrawsAgain) {
+  TerminalSession t(KIT_DEMO_PATH);
+  ASSERT_TRUE(t.wait_for_text_at(11, 41, "Single lines"));
+  t.signal(SIGTSTP);
+  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, "the normal screen"));
+  EXPECT_TRUE(t.termios_unchanged());
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_until(
+      [&] { return t.altscreen() && t.row(11).find("Single lines") != std::string::npos; },
+      "the windows again"));
+  EXPECT_EQ(t.text_at(2, 22, 8), "═ Café ═");
+}
+
 TEST(KitDemoTest, MonochromeTerminalIsMode7) {
   Launch vt100;
   vt100.term = "vt100";
