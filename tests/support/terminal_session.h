@@ -15,6 +15,9 @@
 // - Waiting is always "until the screen shows X or the program ends", with a generous
 //   limit (Launch::limit). A failed wait returns a testing::AssertionResult holding the
 //   whole screen, so ASSERT_TRUE(t.wait_for_...) explains itself.
+// - A wait proves only what it checked: the program may still be drawing the rest. Wait
+//   for the last thing a screen draws (or, once the program waits for a key, send a key
+//   that rings the bell and wait_for_bells) before reading other rows.
 // - Rows and columns count from 1, as in the terminal's own cursor sequences.
 // - Screen text is UTF-8 (libvterm decodes the program's output as UTF-8).
 // - A lone Escape ("Esc") is a key only after a silence (the console waits about 25 ms),
