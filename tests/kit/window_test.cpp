@@ -86,6 +86,20 @@ TEST_F(WindowTest, RemovingTheCurrentWindowMakesTheTopmostCurrent) {
   EXPECT_EQ(screen().cursor_col, 2);
 }
 
+TEST_F(WindowTest, AFreedWindowIsSkippedWhenOutputIsHandedBack) {
+  WINDOW* a = wncreate(3, 10, 7);
+  WINDOW* b = wncreate(3, 10, 7);
+  WINDOW* c = wncreate(3, 10, 7);
+  wndsplay(a, WHERE{1, 0, 1, 1}, single);
+  wndsplay(b, WHERE{1, 0, 6, 1}, single);
+  wndsplay(c, WHERE{1, 0, 11, 1}, single);
+  wndstroy(b);
+  wnremove(c);
+  wnprintf("a");
+  EXPECT_EQ(screen().at(1, 1).ch, 'a');
+  EXPECT_EQ(screen().cursor_row, 1);
+}
+
 TEST_F(WindowTest, DeadOrMissingHandlesAreRefused) {
   WINDOW* w = wncreate(3, 3, 7);
   ASSERT_EQ(wndstroy(w), 0);
