@@ -24,7 +24,8 @@ TEST(Cp437, UpperHalfRoundTripsAndIsDistinct) {
   for (int b = 128; b < 256; ++b) {
     char32_t ch = cp437_to_unicode(static_cast<unsigned char>(b));
     EXPECT_GE(ch, 0x80u) << b;
-    EXPECT_TRUE(seen.insert(ch).second) << "two bytes show as U+" << std::hex << static_cast<unsigned>(ch);
+    EXPECT_TRUE(seen.insert(ch).second)
+        << "two bytes show as U+" << std::hex << static_cast<unsigned>(ch);
     EXPECT_EQ(unicode_to_cp437(ch), static_cast<unsigned char>(b));
   }
   EXPECT_EQ(unicode_to_cp437(U'\u20ac'), std::nullopt);  // euro sign

@@ -89,6 +89,15 @@ TEST(MainMenu, EscapeDoesNothing) {
   EXPECT_EQ(t.row(10), "");
 }
 
+TEST(MainMenu, CtrlCIsAKeyThatDoesNothing) {
+  TerminalSession t(TAVUUNX_PATH);
+  ASSERT_TRUE(menu_shown(t));
+  t.press("CtrlC");
+  ASSERT_TRUE(keys_read(t));
+  EXPECT_TRUE(t.running());
+  EXPECT_EQ(mark_row(t), 3);
+}
+
 TEST(MainMenu, ExecutionWithNothingPreparedNamesTheThreeSteps) {
   TerminalSession t(TAVUUNX_PATH);
   ASSERT_TRUE(menu_shown(t));
