@@ -4,7 +4,11 @@
 #include "engine/job.h"
 #include "term/cmdline.h"
 #include "term/console/screen.h"
+#include "term/files_screen.h"
+#include "term/formats_screen.h"
+#include "term/help.h"
 #include "term/menu.h"
+#include "term/presentation_screen.h"
 
 int main(int argc, char** argv) {
   set_edition(terminal_edition);
@@ -16,5 +20,9 @@ int main(int argc, char** argv) {
   // printed at once, with no menu.
 
   MenuSteps steps;  // steps not given here are not yet reachable from the menu
+  steps.aide = step_aide;
+  steps.formats = step_formats;
+  steps.fichiers = step_fichiers;
+  steps.presentation = step_presentation;
   return main_menu(steps);
 }

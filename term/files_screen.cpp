@@ -1,0 +1,69 @@
+#include "term/files_screen.h"
+
+#include <cstdlib>
+
+#include "engine/job.h"
+#include "term/acceptc.h"
+#include "term/menu.h"
+#include "term/screen.h"
+
+namespace {
+
+constexpr int NAME_WIDTH = 25;
+
+void draw_files() {
+  pos(5, 1);
+  outf("%s!++++++++++++++++++++++++++%s Fichiers %s++++++++++++++++++++++++++++\"\n", frame_on,
+       frame_off, frame_on);
+  outf("*%s Fichier d'entree  : .......................    Delimiteur : .  %s*\n", frame_off,
+       frame_on);
+  outf("*%s Fichier de sortie : .......................                    %s*\n", frame_off,
+       frame_on);
+  outf("*%s                                                                %s*\n", frame_off,
+       frame_on);
+  outf("#++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++$%s", frame_off);
+}
+
+void read_delimiter() {
+  pos(6, 63);
+  char d[2];
+  acceptc(d, 1);
+  delimiteur = std::string(d);
+}
+
+}  // namespace
+
+InputKind mn_fichiers(const std::optional<std::string>& pathname) {
+  draw_files();
+  char reponse[NAME_WIDTH + 1];
+  pos(6, 23);
+  acceptc(reponse, NAME_WIDTH);
+  const InputKind kind = open_input(reponse, pathname);
+  switch (kind) {
+    case InputKind::not_opened:
+      pos(8, 3);
+      out("Pas de fichier...");
+      break;
+    case InputKind::delimited:
+      read_delimiter();
+      break;
+    case InputKind::too_wide:
+      std::exit(0);  // "Augmenter MAX_RECLEN et recompiler" is on the screen already
+    case InputKind::screen:
+    case InputKind::fixed:
+      break;
+  }
+  pos(7, 23);
+  acceptc(reponse, NAME_WIDTH);
+  outputfile = reponse;
+  return kind;
+}
+
+void step_fichiers() {
+  FICHIER = 1;
+  const InputKind kind = mn_fichiers(formatfile);
+  MENU1();
+  // A name that could not be opened leaves an earlier visit's data file open; the job
+  // must not go on printing that one under the new name.
+  if (kind == InputKind::not_opened || (!pinput && !ALECRAN)) FICHIER = 0;
+}

@@ -1,0 +1,166 @@
+#include "term/presentation_screen.h"
+
+#include <string>
+
+#include "engine/control.h"
+#include "engine/edition.h"
+#include "engine/formats.h"
+#include "engine/job.h"
+#include "engine/number.h"
+#include "term/acceptc.h"
+#include "term/keys.h"
+#include "term/menu.h"
+#include "term/screen.h"
+
+namespace {
+
+// The largest label the screen can show under the panel: 17 lines of 69 characters.
+constexpr int MAX_LINES = 17;
+constexpr int MAX_CHARS = 69;
+// Lines of the label stand from this row on, their text from column 2.
+constexpr int LINE_ROW = 4;
+
+void draw_panel(bool ecran) {
+  pos(1, 1);
+  if (ecran)
+    outf("%s!+%s F1 Attribut (\\code_decimal_en_3pos ou ascii  ) %s+++++++++++++++\"\n", frame_on,
+         frame_off, frame_on);
+  else
+    outf("%s!+%s F1 Attribut (\\code_decimal_en_3_pos ou ascii ) %s+++++++++++++++\"\n", frame_on,
+         frame_off, frame_on);
+  if (ecran)
+    outf("*%s Ligne  : __  Activation    : _________________________________ %s*\n", frame_off,
+         frame_on);
+  else
+    outf("*%s Champs : __  Activation    : _________________________________ %s*\n", frame_off,
+         frame_on);
+  outf("*%s              Desactivation : _________________________________ %s*\n", frame_off,
+       frame_on);
+  outf("#++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++$%s\n", frame_off);
+}
+
+void draw_box(bool ecran, int lines, int width) {
+  const std::string edge(static_cast<std::size_t>(width), '+');
+  pos(LINE_ROW, 1);
+  outf("%s!%s\"%s\n", frame_on, edge.c_str(), frame_off);
+  pos(LINE_ROW, 3);
+  out(ecran ? " Texte a imprimer \n" : "Placez les champs \n");
+  for (int k = 0; k < lines; ++k)
+    outf("%s*%s%-*s%s*%s\n", frame_on, frame_off, width, " ", frame_on, frame_off);
+  outf("%s#%s$%s", frame_on, edge.c_str(), frame_off);
+}
+
+// What a label line holds on this screen: its text, or its field numbers.
+LIGNE& entry(bool ecran, int k) {
+  return ecran ? champ[k] : place[k];
+}
+
+bool too_large(int lines, int width) {
+  return lines > MAX_LINES || width > MAX_CHARS || lines < 0 || width < 0;
+}
+
+int label_screen(bool ecran) {
+  const int lines = maxligeti[FORMAT];
+  const int width = maxcareti[FORMAT];
+  if (too_large(lines, width)) {
+    pos(8, 3);
+    out("Trop grande...");
+    char answer[3];
+    acceptc(answer, 2);
+    return 0;
+  }
+  draw_panel(ecran);
+  draw_box(ecran, lines, width);
+  for (int k = 1; k <= lines; ++k) {
+    pos(k + LINE_ROW, 2);
+    out(entry(ecran, k).view());
+  }
+  int i = 1;
+  while (i <= lines) {
+    pos(i + LINE_ROW, 2);
+    char reponse[MAX_CHARS + 1];
+    const int scan = acceptc(reponse, width);
+    if (scan == KEY_LEAVE) return 0;
+    if (reponse[0]) {
+      entry(ecran, i).assign(reponse);
+      pos(i + LINE_ROW, 2);
+      outf("%-*s", width, reponse);
+    }
+    if (ecran) place[i].assign(std::to_string(i));
+    if (scan == KEY_F1) attr_champ();
+    if (scan == KEY_UP && i > 1)
+      --i;
+    else
+      ++i;
+  }
+  return 1;
+}
+
+// Reads the attribute number at row 2, column 12; false when nothing usable was typed
+// (empty, or a number the attribute tables do not hold), so the number is asked again.
+bool read_number(int& num, int& scan) {
+  pos(2, 12);
+  out("__");
+  pos(2, 12);
+  char reponse[3];
+  scan = acceptc(reponse, 2);
+  if (!reponse[0]) return false;
+  const int n = read_int16(reponse);
+  if (n < 0 || n >= edition().attr_count) return false;
+  num = n;
+  attr[num] = '1';
+  return true;
+}
+
+// Reads an attribute string at row, column 32; an empty one switches the attribute off.
+int read_string(int row, std::optional<std::string>& decoded, int num) {
+  pos(row, 32);
+  out("_________________________________");
+  pos(row, 32);
+  char reponse[33];
+  const int scan = acceptc(reponse, 32);
+  if (reponse[0])
+    decoded = char_to_spec(reponse);
+  else
+    attr[num] = 0;
+  return scan;
+}
+
+}  // namespace
+
+int tavu_ecran() {
+  return label_screen(true);
+}
+
+int tavu_champ() {
+  return label_screen(false);
+}
+
+void attr_champ() {
+  int cpt = 1;
+  int num = 0;
+  while (cpt <= 3) {
+    int scan = 0;
+    if (cpt == 1) {
+      if (!read_number(num, scan)) continue;
+    } else if (cpt == 2) {
+      scan = read_string(2, avtchamp[num], num);
+    } else {
+      scan = read_string(3, aprchamp[num], num);
+    }
+    if (scan == KEY_UP && cpt > 1)
+      --cpt;
+    else
+      ++cpt;
+  }
+}
+
+void step_presentation() {
+  if (!FORMATS) {
+    pos(8, 2);
+    out("Format a definir ...");
+    return;
+  }
+  PRESENTATION = ALECRAN ? tavu_ecran() : tavu_champ();
+  MENU1();
+}
