@@ -110,6 +110,10 @@ TEST(ConsoleKeys, TerminalKeysReachTheProgramAsPcCodes) {
     ++row;
     if (row > 24) break;
   }
+  // Alt with a key that is no letter: Escape, then the character.
+  t.send("\x1b,");
+  ASSERT_TRUE(t.wait_for_row(row, "key 27"));
+  ASSERT_TRUE(t.wait_for_row(row + 1, "key 44"));
   t.send("q");
   ASSERT_TRUE(t.wait_for_exit());
   EXPECT_TRUE(t.exited_with(0));
