@@ -1,0 +1,206 @@
+#include "engine/run.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "engine/cadrage.h"
+#include "engine/clean.h"
+#include "engine/formats.h"
+#include "engine/input.h"
+#include "engine/job.h"
+#include "engine/number.h"
+
+namespace {
+
+// Control strings go out up to their first zero byte, as the old programs' C strings did.
+void put_control(const std::optional<std::string>& s) {
+  if (!s) return;
+  std::string_view bytes = *s;
+  poutput->write(bytes.substr(0, bytes.find('\0')));
+}
+
+bool output_ok() {
+  return poutput->error() == 0;
+}
+
+bool attribute_set(int j) {
+  return edition().windowed ? attr[j] != 0 : attr[j] == '1';
+}
+
+// A field number outside the stores names an empty field with no attribute.
+bool field_in_stores(long j) {
+  return j >= 0 && j <= edition().field_stores;
+}
+
+void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
+  if (!s) return;
+  lgattrc = static_cast<int>(line.append(*s));
+  lgattr[i] += lgattrc;
+}
+
+// One field of a presentation line: margin, activation, the text cut at the label's
+// right edge, deactivation, then the blank that separates it from the next field.
+void place_field(const Sheet& s, long k, int i, long j) {
+  LIGNE& line = impr[i];
+  bool known = field_in_stores(j);
+  bool framed = known && attribute_set(static_cast<int>(j));
+  if (known) clean_field(champ[j]);
+  if (line.empty()) append_blanks(line, s.M);
+  if (framed) append_attribute(line, i, avtchamp[j]);
+  long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
+  if (known && room > 0) line.append(champ[j].view().substr(0, static_cast<std::size_t>(room)));
+  if (framed) append_attribute(line, i, aprchamp[j]);
+  if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.append(' ', 1);
+}
+
+// Counters of one run; imprimees is wider than the 16-bit counters of old, so that a big
+// run reports its true count.
+struct Counters {
+  long imprimees = 0;
+  long remaining = 0;  // screen labels still to print
+  long k = 0;          // row position
+  long rangs = 0;      // rows printed on the current page
+};
+
+void alignment_pages(const Sheet& s) {
+  for (long p = 0; p < s.P && output_ok(); ++p) {
+    put_control(avtpage[FORMAT]);
+    for (long r = 0; r < s.R && output_ok(); ++r) cadrage();
+    put_control(aprpage[FORMAT]);
+  }
+}
+
+void next_record(bool inp_file, Counters& n) {
+  if (inp_file)
+    read_record(false);
+  else if (n.remaining <= 0)
+    res = false;
+}
+
+void labels(const Sheet& s, bool inp_file, Counters& n) {
+  for (long i = 0; i <= s.L; ++i) impr[i].clear();
+  put_control(avtpage[FORMAT]);
+  for (auto& a : lgattr) a = 0;
+  // With no label across, no label fits a row: nothing to build.
+  if (s.N <= 0) res = false;
+  while (res && output_ok()) {
+    ++n.imprimees;
+    if (inp_file && !FIXED) split_record();
+    ++n.k;
+    --n.remaining;
+    compose_label(s, n.k);
+    next_record(inp_file, n);
+    if (n.k == s.N || !res) {
+      print_row(s);
+      ++n.rangs;
+      n.k = 0;
+    }
+    if (n.rangs == s.R || !res) {
+      n.rangs = 0;
+      put_control(aprpage[FORMAT]);
+      put_control(avtpage[FORMAT]);
+    }
+  }
+}
+
+// The count of screen labels: asked again while refused when someone can answer; a
+// batch count below 1 prints nothing. False when no answer could be had.
+bool screen_count(MessagePlace& msg, Counters& n) {
+  do {
+    std::optional<int16_t> answer = msg.ask_count();
+    if (!answer) return false;
+    n.remaining = *answer;
+  } while (n.remaining < 1 && msg.interactive());
+  if (n.remaining < 1) {
+    n.remaining = 0;
+    res = false;
+  }
+  if (msg.interactive()) msg.show(edition().windowed ? "Please wait ..." : "Please wait ...\n");
+  return true;
+}
+
+// Puts the data file back at its first record and reads it.
+bool first_record(MessagePlace& msg) {
+  if (!pinput || !pinput->rewind()) {
+    msg.show("Err. fichier entree");
+    return false;
+  }
+  if (edition().windowed) msg.show("Please wait ...");
+  read_record(true);
+  if (!edition().windowed) msg.show("Please wait ...\n");
+  return true;
+}
+
+// Closes the output; a write lost on the way (a full disk) is the run's failure.
+bool close_output(MessagePlace& msg) {
+  int err = poutput->error();
+  bool ok = poutput->close();
+  if (!ok) err = err ? err : errno;
+  poutput.reset();
+  if (!ok) msg.output_failed(err);
+  return ok;
+}
+
+void show_count(MessagePlace& msg, long imprimees) {
+  char text[64];
+  std::snprintf(text, sizeof text, edition().count_message, imprimees);
+  msg.show(text);
+}
+
+}  // namespace
+
+void compose_label(const Sheet& s, long k) {
+  for (int i = 1; i <= s.L; ++i) {
+    std::string_view line = place[i].view();
+    std::size_t at = 0;
+    while (at < line.size()) {
+      std::size_t plus = line.find('+', at);
+      if (plus == std::string_view::npos) plus = line.size();
+      if (plus > at) place_field(s, k, i, read_int16(line.substr(at, plus - at)));
+      at = plus + 1;
+    }
+    append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
+  }
+}
+
+void print_row(const Sheet& s) {
+  for (auto& a : lgattr) a = 0;
+  for (int i = 1; i <= s.L; ++i) {
+    poutput->write(impr[i].view());
+    poutput->write("\n");
+    impr[i].clear();
+  }
+  for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");
+}
+
+int execution(MessagePlace& msg, const RunSteps& steps) {
+  if (FORMAT < 0 || FORMAT >= NSLOTS) return RUN_FAILED;
+  const Sheet s = sheet_of(FORMAT);
+  poutput = textfile::Writer::create(outputfile, textfile::Mode::text);
+  if (!poutput) {
+    msg.output_failed(errno);
+    return RUN_FAILED;
+  }
+  if (edition().windowed) {
+    const std::string& arg = steps.argument.value_or("");
+    deplacement = arg.size() > 2 ? read_int16(std::string_view(arg).substr(2)) : 0;
+  }
+  res = true;
+  const bool inp_file = inputfile != "ECRAN";
+  Counters n;
+  bool started = inp_file ? first_record(msg) : screen_count(msg, n);
+  if (!started) {
+    poutput.reset();
+    return RUN_FAILED;
+  }
+  alignment_pages(s);
+  labels(s, inp_file, n);
+  if (aprpage[FORMAT])
+    put_control(aprpage[FORMAT]);
+  else
+    poutput->write("\f");
+  if (!close_output(msg)) return RUN_FAILED;
+  show_count(msg, n.imprimees);
+  if (steps.last && !steps.last(n.imprimees)) return RUN_FAILED;
+  return RUN_DONE;
+}
