@@ -1,0 +1,8 @@
+#pragma once
+// The batch path of tavuunx: with -l, the job comes from a settings file and is printed
+// at once, with no menu and no screen but the run's own messages.
+
+/// Loads the job from the settings file named by inifile and prints it; returns the exit
+/// status: 0 when everything was printed (and saved with -e), 1 when a file could not be
+/// opened, read or written, 0 after the message of a layout too wide.
+int batch_run();

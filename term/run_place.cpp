@@ -1,0 +1,47 @@
+#include "term/run_place.h"
+
+#include <cstdio>
+
+#include "engine/job.h"
+#include "engine/number.h"
+#include "term/acceptc.h"
+#include "term/screen.h"
+#include "term/settings.h"
+
+namespace {
+constexpr int kRow = 8, kColumn = 3;
+constexpr int kCountLength = 5;
+}  // namespace
+
+void TerminalPlace::show(std::string_view text) {
+  if (!batch_) pos(kRow, kColumn);
+  out(text);
+  std::fflush(stdout);
+}
+
+std::optional<int16_t> TerminalPlace::ask_count() {
+  if (batch_) {
+    Lookup found = read_inifile(*inifile, "execution", "nombre");
+    if (!found.opened()) {
+      report_error("Erreur ouverture fichier BATCH", found.error);
+      return std::nullopt;
+    }
+    return read_int16(found.value.value_or(""));
+  }
+  // The blanks wipe an answer refused before, so the new one is typed on a clean field.
+  pos(kRow, kColumn);
+  out("Nombres :      ");
+  pos(kRow, kColumn + 10);
+  char answer[kCountLength + 1];
+  acceptc(answer, kCountLength);
+  return read_int16(answer);
+}
+
+void TerminalPlace::output_failed(int err) {
+  report_error("Erreur sortie ...:", err);
+}
+
+int run_terminal(bool batch) {
+  TerminalPlace place(batch);
+  return execution(place, {.argument = std::nullopt, .last = save_settings});
+}

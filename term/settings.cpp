@@ -1,0 +1,194 @@
+#include "term/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/formats.h"
+#include "engine/input.h"
+#include "engine/job.h"
+#include "engine/number.h"
+#include "engine/sheet.h"
+#include "engine/textfile.h"
+
+std::string nom_zone;
+
+namespace {
+
+// The old program read the file with a 100-byte buffer: a longer line comes in pieces,
+// each of which counts as a line of its own.
+constexpr std::size_t kLinePiece = 99;
+
+// Reads the next line (or piece) into nom_zone without its line end. A carriage return
+// before the line feed comes from an editor of another system and is no part of the text.
+bool next_line(textfile::Reader& in) {
+  if (!in.read_line(nom_zone, kLinePiece)) return false;
+  if (!nom_zone.empty() && nom_zone.back() == '\n') nom_zone.pop_back();
+  while (!nom_zone.empty() && nom_zone.back() == '\r') nom_zone.pop_back();
+  return true;
+}
+
+// "[name]" names a section; a line with no "]" names none.
+bool opens_section(std::string_view line, std::string_view section) {
+  if (line.empty() || line[0] != '[') return false;
+  std::size_t close = line.find(']', 1);
+  return close != std::string_view::npos && line.substr(1, close - 1) == section;
+}
+
+// The value of line when its key begins with parametre; matched is false when the key
+// does not. Leading "=" are skipped before the key, and the key ends at the next "=".
+std::optional<std::string> match_key(std::string_view line, std::string_view parametre,
+                                     bool& matched) {
+  std::size_t start = line.find_first_not_of('=');
+  matched = false;
+  if (start == std::string_view::npos) return std::nullopt;
+  line.remove_prefix(start);
+  std::size_t eq = line.find('=');
+  std::string_view key = line.substr(0, eq);
+  if (!key.starts_with(parametre)) return std::nullopt;
+  matched = true;
+  if (eq == std::string_view::npos || eq + 1 == line.size()) return std::nullopt;
+  return std::string(line.substr(eq + 1));
+}
+
+// One lookup whose failure to open ends the batch run: false after the report.
+bool lookup(std::string_view section, std::string_view key, std::string& out) {
+  Lookup found = read_inifile(*inifile, section, key);
+  if (!found.opened()) {
+    report_error("Erreur ouverture fichier BATCH", found.error);
+    return false;
+  }
+  out = found.value.value_or("");
+  return true;
+}
+
+bool lookup_number(std::string_view key, int16_t& out) {
+  std::string text;
+  if (!lookup("format", key, text)) return false;
+  out = read_int16(text);
+  return true;
+}
+
+bool load_format() {
+  std::string name, before, after;
+  if (!lookup("format", "libelle", name)) return false;
+  libelle[0] = name.substr(0, LIBELLE_MAX);
+  int16_t* numbers[] = {&etilar[0],       &maxcareti[0],    &maxligeti[0], &marge[0],
+                        &maxintetihor[0], &maxintetiver[0], &maxetipag[0], &maxpagcad[0]};
+  const char* keys[] = {
+      "nbre_en_largeur",   "nbre_caracteres", "nbre_lignes",          "marge",
+      "espace_horizontal", "espace_vertical", "nbre_rangee_par_page", "nbre_page_cadrage"};
+  for (int k = 0; k < 8; ++k)
+    if (!lookup_number(keys[k], *numbers[k])) return false;
+  if (!lookup("format", "init_debut_page", before) || !lookup("format", "init_fin_page", after))
+    return false;
+  set_page_strings(0, before, after);
+  FORMAT = 0;
+  return true;
+}
+
+std::string line_key(int i) {
+  char key[16];
+  std::snprintf(key, sizeof key, "ligne%02d", i);
+  return key;
+}
+
+// The presentation: the typed texts of a screen job, the field numbers of a file job.
+bool load_presentation(bool screen) {
+  std::string text;
+  for (int i = 1; i <= label_lines(maxligeti[0]); ++i) {
+    if (!lookup("presentation", line_key(i), text)) return false;
+    if (screen) {
+      champ[i].assign(text);
+      place[i].assign(std::to_string(i));
+    } else {
+      place[i].assign(text);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void report_error(const char* text, int err) {
+  std::fprintf(stderr, "%s: %s\n", text, std::strerror(err));
+}
+
+Lookup read_inifile(const std::string& fileini, std::string_view section,
+                    std::string_view parametre) {
+  Lookup found;
+  auto in = textfile::Reader::open(fileini, textfile::Mode::text);
+  if (!in) {
+    found.error = errno ? errno : EIO;
+    return found;
+  }
+  bool in_section = false;
+  while (next_line(*in)) {
+    if (!in_section) {
+      in_section = opens_section(nom_zone, section);
+      continue;
+    }
+    if (!nom_zone.empty() && nom_zone[0] == '[') break;  // only the first such section
+    bool matched;
+    found.value = match_key(nom_zone, parametre, matched);
+    if (matched) break;
+  }
+  return found;
+}
+
+Loaded load_settings() {
+  if (!load_format()) return Loaded::failed;
+  std::string donnees;
+  if (!lookup("fichiers", "donnees", donnees) || !lookup("fichiers", "etiquettes", outputfile))
+    return Loaded::failed;
+  InputKind kind = open_input(donnees, formatfile);
+  switch (kind) {
+    case InputKind::not_opened:
+      report_error("Pas de fichier input ", errno);
+      return Loaded::failed;
+    case InputKind::too_wide:
+      return Loaded::too_wide;
+    case InputKind::delimited: {
+      std::string d;
+      if (!lookup("fichiers", "delimiteur", d)) return Loaded::failed;
+      delimiteur = d;
+      break;
+    }
+    case InputKind::fixed:
+    case InputKind::screen:
+      break;
+  }
+  if (!load_presentation(kind == InputKind::screen)) return Loaded::failed;
+  FORMATS = FICHIER = PRESENTATION = 1;
+  return Loaded::ready;
+}
+
+bool write_settings(long imprimees) {
+  auto out = textfile::Replacement::begin(*writefile);
+  if (!out) return false;
+  const int f = FORMAT;
+  char numbers[320];
+  std::snprintf(numbers, sizeof numbers,
+                "nbre_en_largeur=%d\nnbre_caracteres=%d\nnbre_lignes=%d\nmarge=%d\n"
+                "espace_horizontal=%d\nespace_vertical=%d\nnbre_rangee_par_page=%d\n"
+                "nbre_page_cadrage=%d\n",
+                etilar[f], maxcareti[f], maxligeti[f], marge[f], maxintetihor[f], maxintetiver[f],
+                maxetipag[f], maxpagcad[f]);
+  std::string text = "[format]\nlibelle=" + libelle[f] + "\n" + numbers;
+  text += "init_debut_page=" + avtpagimp[f] + "\ninit_fin_page=" + aprpagimp[f] + "\n";
+  text += "\n[fichiers]\ndonnees=" + inputfile + "\ndelimiteur=" + delimiteur.value_or("") +
+          "\netiquettes=" + outputfile + "\n";
+  text += "\n[presentation]\n";
+  for (int i = 1; i <= label_lines(maxligeti[f]); ++i)
+    text += line_key(i) + "=" + std::string(ALECRAN ? champ[i].view() : place[i].view()) + "\n";
+  text += "\n[execution]\nnombre=" + std::to_string(imprimees) + "\n";
+  return out->write(text) && out->commit();
+}
+
+bool save_settings(long imprimees) {
+  if (!writefile) return true;
+  if (write_settings(imprimees)) return true;
+  report_error("Erreur ecriture fichier BATCH", errno ? errno : EIO);
+  return false;
+}

@@ -1,0 +1,293 @@
+// The settings file of batch runs: its lookup, its loading into the job state and its
+// writing from it.
+#include "term/settings.h"
+
+#include <cerrno>
+
+#include "engine/input.h"
+#include "tests/engine/run_support.h"
+
+namespace {
+
+using runtest::Scratch;
+using runtest::slurp;
+
+struct LookupCase {
+  const char* what;
+  std::string file;
+  const char* section;
+  const char* key;
+  std::optional<std::string> value;
+};
+
+class LookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupTest, FindsWhatTheFileHolds) {
+  const LookupCase& c = GetParam();
+  Scratch dir;
+  Lookup found = read_inifile(dir.write("job.ini", c.file), c.section, c.key);
+  EXPECT_TRUE(found.opened());
+  EXPECT_EQ(found.value, c.value);
+}
+
+const std::string kLong = std::string(100, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupTest,
+    ::testing::Values(
+        LookupCase{"plain", "[format]\nmarge=5\n", "format", "marge", "5"},
+        LookupCase{"crlf", "[format]\r\nmarge=5\r\n", "format", "marge", "5"},
+        LookupCase{"cr before the line feed", "[format]\nmarge=5\r\r\n", "format", "marge", "5"},
+        LookupCase{"cr at the end of the file", "[format]\nmarge=5\r", "format", "marge", "5"},
+        LookupCase{"key followed by letters", "[format]\nmargeXY=7\n", "format", "marge", "7"},
+        LookupCase{"one-digit line key", "[presentation]\nligne1=3\n", "presentation", "ligne01",
+                   std::nullopt},
+        LookupCase{"only the first section of a name", "[format]\nmarge=1\n[format]\nlibelle=B\n",
+                   "format", "libelle", std::nullopt},
+        LookupCase{"value holding =", "[fichiers]\ndonnees=a=b.txt\n", "fichiers", "donnees",
+                   "a=b.txt"},
+        LookupCase{"empty value", "[fichiers]\ndonnees=\netiquettes=x\n", "fichiers", "donnees",
+                   std::nullopt},
+        LookupCase{"first match wins even when empty", "[f]\nk=\nk=2\n", "f", "k", std::nullopt},
+        LookupCase{"blanks kept", "[format]\nlibelle=  A4  \n", "format", "libelle", "  A4  "},
+        LookupCase{"leading = skipped", "[format]\n==marge=3\n", "format", "marge", "3"},
+        LookupCase{"key without =", "[format]\nmarge\nmarge=4\n", "format", "marge", std::nullopt},
+        LookupCase{"line of = only", "[f]\n===\nk=1\n", "f", "k", "1"},
+        LookupCase{"section name with no ]", "[format\nmarge=5\n", "format", "marge", std::nullopt},
+        LookupCase{"section ends at any [", "[format]\n[x\nmarge=5\n", "format", "marge",
+                   std::nullopt},
+        LookupCase{"section case counts", "[Format]\nmarge=5\n", "format", "marge", std::nullopt},
+        LookupCase{"lines before the first section", "marge=9\n[format]\nmarge=5\n", "format",
+                   "marge", "5"},
+        LookupCase{"long line cut at 99", "[format]\nlibelle=" + kLong + "\n", "format", "libelle",
+                   std::string(91, 'x')},
+        LookupCase{"rest of a long line is a line", "[f]\nk=" + std::string(97, 'x') + "z=2\n", "f",
+                   "z", "2"},
+        LookupCase{"missing section", "[a]\nk=1\n", "b", "k", std::nullopt}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
+
+TEST(Lookup, MissingFileGivesTheSystemsReason) {
+  Scratch dir;
+  Lookup found = read_inifile(dir.path("none.ini"), "format", "marge");
+  EXPECT_FALSE(found.opened());
+  EXPECT_EQ(found.error, ENOENT);
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_edition(terminal_edition);
+    reset_state();
+  }
+  void TearDown() override {
+    textfile::clear_faults();
+    reset_state();
+  }
+  // Loads text as the settings file, keeping what went to standard error.
+  Loaded load(const std::string& text) {
+    inifile = dir.write("job.ini", text);
+    testing::internal::CaptureStderr();
+    Loaded got = load_settings();
+    err = testing::internal::GetCapturedStderr();
+    return got;
+  }
+  Scratch dir;
+  std::string err;
+};
+
+std::string format_section(int lines) {
+  return "[format]\nlibelle=Planche 3 x 8\nnbre_en_largeur=3\nnbre_caracteres=35\n"
+         "nbre_lignes=" +
+         std::to_string(lines) +
+         "\nmarge=2\nespace_horizontal=3\nespace_vertical=1\n"
+         "nbre_rangee_par_page=8\nnbre_page_cadrage=1\ninit_debut_page=\\027E\n"
+         "init_fin_page=\\012\n";
+}
+
+TEST_F(SettingsTest, DelimitedJobFillsTheWorkingSlotAndTheJob) {
+  dir.write("adr.txt", "a;b\n");
+  ASSERT_EQ(load(format_section(3) + "\n[fichiers]\ndonnees=" + dir.path("adr.txt") +
+                 "\ndelimiteur=;\netiquettes=out.prn\n\n[presentation]\nligne01=1\n"
+                 "ligne02=2\nligne03=3+4\n"),
+            Loaded::ready);
+  EXPECT_EQ(FORMAT, 0);
+  EXPECT_EQ(libelle[0], "Planche 3 x 8");
+  EXPECT_EQ((std::vector<int>{etilar[0], maxcareti[0], maxligeti[0], marge[0], maxintetihor[0],
+                              maxintetiver[0], maxetipag[0], maxpagcad[0]}),
+            (std::vector<int>{3, 35, 3, 2, 3, 1, 8, 1}));
+  EXPECT_EQ(avtpagimp[0], "\\027E");
+  EXPECT_EQ(avtpage[0], std::optional<std::string>("\x1b"
+                                                   "E"));
+  EXPECT_EQ(aprpage[0], std::optional<std::string>("\f"));
+  EXPECT_EQ(outputfile, "out.prn");
+  EXPECT_EQ(delimiteur, std::optional<std::string>(";"));
+  EXPECT_EQ(ALECRAN, 0);
+  EXPECT_EQ(FIXED, 0);
+  EXPECT_EQ(place[3].view(), "3+4");
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(SettingsTest, MissingOrEmptyDonneesMakesAScreenJob) {
+  for (std::string files : {"", "donnees=\n"}) {
+    reset_state();
+    ASSERT_EQ(load(format_section(2) + "[fichiers]\n" + files +
+                   "etiquettes=o\n[presentation]\nligne01=Bonjour\nligne02=  Paris  \n"),
+              Loaded::ready);
+    EXPECT_EQ(inputfile, "ECRAN");
+    EXPECT_EQ(ALECRAN, 1);
+    EXPECT_EQ(champ[1].view(), "Bonjour");
+    EXPECT_EQ(champ[2].view(), "  Paris  ");
+    EXPECT_EQ(place[1].view(), "1");
+    EXPECT_EQ(place[2].view(), "2");
+  }
+}
+
+TEST_F(SettingsTest, LowerCaseEcranIsADataFile) {
+  EXPECT_EQ(load(format_section(1) + "[fichiers]\ndonnees=" + dir.path("ecran") + "\n"),
+            Loaded::failed);
+  EXPECT_EQ(err, "Pas de fichier input : No such file or directory\n");
+}
+
+TEST_F(SettingsTest, MissingSettingsFileIsReported) {
+  inifile = dir.path("none.ini");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(load_settings(), Loaded::failed);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Erreur ouverture fichier BATCH: No such file or directory\n");
+}
+
+TEST_F(SettingsTest, MoreLinesThanTheStoresReadsTwentyNine) {
+  std::string text = format_section(40) + "[presentation]\n";
+  for (int i = 1; i <= 40; ++i) {
+    char l[32];
+    std::snprintf(l, sizeof l, "ligne%02d=t%d\n", i, i);
+    text += l;
+  }
+  ASSERT_EQ(load(text), Loaded::ready);
+  EXPECT_EQ(champ[29].view(), "t29");
+  EXPECT_EQ(place[29].view(), "29");
+}
+
+TEST_F(SettingsTest, NoLinePerLabelReadsNoPresentation) {
+  ASSERT_EQ(load(format_section(0) + "[presentation]\nligne01=x\n"), Loaded::ready);
+  EXPECT_TRUE(champ[1].empty());
+  EXPECT_TRUE(place[1].empty());
+}
+
+TEST_F(SettingsTest, NameLongerThanTheSlotIsCut) {
+  ASSERT_EQ(load("[format]\nlibelle=" + std::string(50, 'n') + "\n"), Loaded::ready);
+  EXPECT_EQ(libelle[0], std::string(LIBELLE_MAX, 'n'));
+}
+
+TEST_F(SettingsTest, FixedJobNeedsItsLayoutAgain) {
+  std::string data = dir.write("fix.dat", "abc1\n");
+  std::string text = format_section(1) + "[fichiers]\ndonnees=" + data +
+                     "\ndelimiteur=1\netiquettes=o\n[presentation]\nligne01=1\n";
+  formatfile = dir.write("format.def", "3;2;\n");
+  ASSERT_EQ(load(text), Loaded::ready);
+  EXPECT_EQ(FIXED, 1);
+  EXPECT_EQ(nbrechamp, 3);
+  reset_state();
+  ASSERT_EQ(load(text), Loaded::ready);
+  EXPECT_EQ(FIXED, 0);
+  EXPECT_EQ(delimiteur, std::optional<std::string>("1"));
+}
+
+// A delimited job as the Files and Presentation steps leave it, in format slot 2.
+void delimited_job_in_slot2(const std::string& data) {
+  libelle[2] = "Planche 3 x 8  ";
+  etilar[2] = 3;
+  maxcareti[2] = 35;
+  maxligeti[2] = 3;
+  marge[2] = 2;
+  maxintetihor[2] = 3;
+  maxintetiver[2] = 1;
+  maxetipag[2] = 8;
+  maxpagcad[2] = -1;
+  set_page_strings(2, "\\027E", "\\012");
+  FORMAT = 2;
+  ASSERT_EQ(open_input(data, std::nullopt), InputKind::delimited);
+  delimiteur = ";";
+  outputfile = "labels.prn";
+  place[1].assign("1");
+  place[2].assign("2");
+  place[3].assign("3+4");
+}
+
+TEST_F(SettingsTest, WrittenFileHoldsTheJobLineByLine) {
+  std::string data = dir.write("adr.txt", "");
+  delimited_job_in_slot2(data);
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(1234567));
+  EXPECT_EQ(slurp(*writefile),
+            "[format]\r\nlibelle=Planche 3 x 8  \r\nnbre_en_largeur=3\r\nnbre_caracteres=35\r\n"
+            "nbre_lignes=3\r\nmarge=2\r\nespace_horizontal=3\r\nespace_vertical=1\r\n"
+            "nbre_rangee_par_page=8\r\nnbre_page_cadrage=-1\r\ninit_debut_page=\\027E\r\n"
+            "init_fin_page=\\012\r\n\r\n[fichiers]\r\ndonnees=" +
+                data +
+                "\r\ndelimiteur=;\r\netiquettes=labels.prn\r\n\r\n[presentation]\r\n"
+                "ligne01=1\r\nligne02=2\r\nligne03=3+4\r\n\r\n[execution]\r\nnombre=1234567\r\n");
+}
+
+TEST_F(SettingsTest, WrittenFileLoadsBackTheSameJob) {
+  std::string data = dir.write("adr.txt", "");
+  delimited_job_in_slot2(data);
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(7));
+  std::string saved = slurp(*writefile);
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(libelle[0], "Planche 3 x 8  ");
+  EXPECT_EQ(maxpagcad[0], -1);
+  EXPECT_EQ(place[3].view(), "3+4");
+  EXPECT_EQ(read_inifile(*inifile, "execution", "nombre").value, "7");
+  writefile = dir.path("again.ini");
+  ASSERT_TRUE(write_settings(7));
+  EXPECT_EQ(slurp(*writefile), saved);
+}
+
+TEST_F(SettingsTest, ScreenJobSavesTheTypedTextsAndAtMostTwentyNineLines) {
+  maxligeti[0] = 40;
+  inputfile = "ECRAN";
+  ALECRAN = 1;
+  for (int i = 1; i <= 29; ++i) {
+    champ[i].assign("t" + std::to_string(i));
+    place[i].assign(std::to_string(i));
+  }
+  writefile = dir.path("s.ini");
+  ASSERT_TRUE(write_settings(3));
+  std::string text = slurp(*writefile);
+  EXPECT_NE(text.find("donnees=ECRAN\r\ndelimiteur=\r\n"), std::string::npos);
+  EXPECT_NE(text.find("ligne29=t29\r\n\r\n[execution]\r\nnombre=3\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("ligne30"), std::string::npos);
+}
+
+TEST_F(SettingsTest, SettingsFileThatCannotBeWrittenIsReported) {
+  writefile = dir.path("no/such/folder.ini");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(save_settings(1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Erreur ecriture fichier BATCH: No such file or directory\n");
+}
+
+TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
+  writefile = dir.write("s.ini", "old");
+  textfile::inject_fault(3);  // a step of the rewrite after the new file was made
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(save_settings(1));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Erreur ecriture fichier BATCH: "),
+            std::string::npos);
+  EXPECT_EQ(slurp(*writefile), "old");
+}
+
+TEST_F(SettingsTest, NoSettingsFileNamedIsNothingToSave) {
+  EXPECT_TRUE(save_settings(1));
+}
+
+}  // namespace
