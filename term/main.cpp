@@ -2,6 +2,7 @@
 // settings file named with -l.
 #include "engine/edition.h"
 #include "engine/job.h"
+#include "term/batch.h"
 #include "term/cmdline.h"
 #include "term/console/screen.h"
 #include "term/files_screen.h"
@@ -9,6 +10,7 @@
 #include "term/help.h"
 #include "term/menu.h"
 #include "term/presentation_screen.h"
+#include "term/run_place.h"
 
 int main(int argc, char** argv) {
   set_edition(terminal_edition);
@@ -16,13 +18,14 @@ int main(int argc, char** argv) {
   console::start_screen();
   read_command_line(argc, argv);
 
-  // The batch path goes here: with -l the job comes from the settings file and is
-  // printed at once, with no menu.
+  // With -l the job comes from the settings file and is printed at once, with no menu.
+  if (inifile) return batch_run();
 
   MenuSteps steps;  // steps not given here are not yet reachable from the menu
   steps.aide = step_aide;
   steps.formats = step_formats;
   steps.fichiers = step_fichiers;
   steps.presentation = step_presentation;
+  steps.execution = [] { run_terminal(false); };
   return main_menu(steps);
 }

@@ -1,0 +1,155 @@
+// Batch runs of tavuunx (-l, -e) through the real program in a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/engine/run_support.h"
+#include "tests/support/terminal_session.h"
+
+namespace {
+
+using runtest::slurp;
+using testsupport::Launch;
+using testsupport::TerminalSession;
+namespace fs = std::filesystem;
+
+std::string batch_fixture(const std::string& name) {
+  return std::string(FIXTURES_DIR) + "/batch/" + name;
+}
+
+// A folder holding copies of the batch fixtures, where the program runs.
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& f : fs::directory_iterator(batch_fixture("")))
+      fs::copy_file(f.path(), dir.path(f.path().filename().string()));
+  }
+  // Runs tavuunx with args in the folder and waits until it ends.
+  void run(std::vector<std::string> args) {
+    Launch launch;
+    launch.args = std::move(args);
+    launch.cwd = dir.path("");
+    session = std::make_unique<TerminalSession>(TAVUUNX_PATH, launch);
+    ASSERT_TRUE(session->wait_for_exit());
+  }
+  std::string labels() const { return slurp(dir.path("etiquettes.prn")); }
+  std::string screen() const { return session->screen_dump(); }
+
+  runtest::Scratch dir;
+  std::unique_ptr<TerminalSession> session;
+};
+
+TEST_F(BatchTest, DelimitedJobPrintsAndCounts) {
+  run({"-l", "delimited.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("delimited.out")));
+  EXPECT_EQ(session->row(1), "Please wait ...");
+  EXPECT_EQ(session->row(2), "     3 etiquettes.");
+  EXPECT_TRUE(session->termios_unchanged());
+}
+
+TEST_F(BatchTest, FixedJobNeedsItsLayout) {
+  run({"-l", "fixed.ini", "-f", "fixe.def"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("fixed.out")));
+  run({"-l", "fixed.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("fixed_as_delimited.out")));
+}
+
+TEST_F(BatchTest, ScreenJobPrintsItsNumberOfLabelsWithoutAQuestion) {
+  run({"-l", "screen.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("screen.out")));
+  EXPECT_EQ(session->row(1), "     4 etiquettes.");
+}
+
+TEST_F(BatchTest, SavedJobReplaysToTheSameLabelsAndTheSameFile) {
+  for (const char* job : {"delimited.ini", "screen.ini"}) {
+    SCOPED_TRACE(job);
+    run({"-l", job, "-e", "saved.ini"});
+    ASSERT_TRUE(session->exited_with(0));
+    std::string first = labels(), saved = slurp(dir.path("saved.ini"));
+    run({"-e", "again.ini", "-l", "saved.ini"});
+    ASSERT_TRUE(session->exited_with(0));
+    EXPECT_EQ(labels(), first);
+    EXPECT_EQ(slurp(dir.path("again.ini")), saved);
+  }
+  EXPECT_NE(slurp(dir.path("saved.ini")).find("[execution]\r\nnombre=4\r\n"), std::string::npos);
+}
+
+TEST_F(BatchTest, MissingSettingsFileEndsWithStatus1) {
+  run({"-l", "none.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(session->row(1), "Erreur ouverture fichier BATCH: No such file or directory");
+}
+
+TEST_F(BatchTest, MissingDataFileEndsWithStatus1) {
+  fs::remove(dir.path("adresses.txt"));
+  run({"-l", "delimited.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(session->row(1), "Pas de fichier input : No such file or directory");
+  EXPECT_FALSE(fs::exists(dir.path("etiquettes.prn")));
+}
+
+TEST_F(BatchTest, FullOutputEndsWithStatus1AndSavesNothing) {
+  std::string job = slurp(dir.path("delimited.ini"));
+  job.replace(job.find("etiquettes.prn"), 14, "/dev/full");
+  dir.write("full.ini", job);
+  run({"-l", "full.ini", "-e", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_NE(screen().find("Erreur sortie ...:: No space left on device"), std::string::npos)
+      << screen();
+  EXPECT_EQ(screen().find("etiquettes."), std::string::npos) << screen();
+  EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
+}
+
+TEST_F(BatchTest, OutputThatCannotBeOpenedEndsWithStatus1) {
+  std::string job = slurp(dir.path("screen.ini"));
+  job.replace(job.find("etiquettes.prn"), 14, "no/such/file");
+  dir.write("bad.ini", job);
+  run({"-l", "bad.ini", "-e", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(session->row(1), "Erreur sortie ...:: No such file or directory");
+  EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
+}
+
+TEST_F(BatchTest, SettingsFileThatCannotBeCreatedEndsWithStatus1AfterTheLabels) {
+  run({"-l", "delimited.ini", "-e", "no/such/saved.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(labels(), slurp(batch_fixture("delimited.out")));
+  EXPECT_EQ(session->row(2), "     3 etiquettes.");
+  EXPECT_EQ(session->row(3), "Erreur ecriture fichier BATCH: No such file or directory");
+}
+
+TEST_F(BatchTest, ScreenCountBelowOnePrintsNoLabel) {
+  std::string job = slurp(dir.path("screen.ini"));
+  job.replace(job.find("nombre=4"), 8, "nombre=-3");
+  dir.write("none.ini", job);
+  run({"-l", "none.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), "[B]****** ****** ****** \r\n****** ****** ****** \r\n[A][B][A]");
+  EXPECT_EQ(session->row(1), "     0 etiquettes.");
+}
+
+TEST_F(BatchTest, MillionLabelsAreCountedAndSavedWhole) {
+  std::string data;
+  data.reserve(2000000);
+  for (int i = 0; i < 1000000; ++i) data += "x\n";
+  dir.write("adresses.txt", data);
+  run({"-l", "delimited.ini", "-e", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(session->row(2), "1000000 etiquettes.");
+  EXPECT_NE(slurp(dir.path("saved.ini")).find("nombre=1000000\r\n"), std::string::npos);
+}
+
+TEST_F(BatchTest, LayoutTooWideEndsWithItsMessage) {
+  dir.write("fixe.def", "254;1;\n");
+  run({"-l", "fixed.ini", "-f", "fixe.def"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(session->row(1), "Augmenter MAX_RECLEN et recompiler");
+}
+
+}  // namespace
