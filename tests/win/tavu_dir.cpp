@@ -1,0 +1,97 @@
+#include "tests/win/tavu_dir.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace tavutest {
+
+TavuDir::TavuDir(const std::optional<std::string>& formats) {
+  std::string pattern = (fs::temp_directory_path() / "tavu-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
+  dir = pattern;
+  fs::copy_file(TAVU_PATH, dir / "tavu");
+  if (formats) write("formats.txt", *formats);
+}
+
+TavuDir::~TavuDir() {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+void TavuDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(dir / name, std::ios::binary);
+  out << bytes;
+}
+
+std::optional<std::string> TavuDir::read(const std::string& name) const {
+  std::ifstream in(dir / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+testsupport::Launch TavuDir::launch(std::vector<std::string> args) const {
+  testsupport::Launch l;
+  l.args = std::move(args);
+  l.cwd = dir.string();
+  return l;
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/win/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string utf8(const std::string& cp437) {
+  std::string out;
+  for (unsigned char c : cp437) {
+    const char* u = nullptr;
+    switch (c) {
+      case 130:
+        u = "\xc3\xa9";
+        break;  // e acute
+      case 133:
+        u = "\xc3\xa0";
+        break;  // a grave
+      case 136:
+        u = "\xc3\xaa";
+        break;  // e circumflex
+      case 138:
+        u = "\xc3\xa8";
+        break;  // e grave
+      case 140:
+        u = "\xc3\xae";
+        break;  // i circumflex
+      default:
+        break;
+    }
+    if (u)
+      out += u;
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
+int lit_row(const testsupport::TerminalSession& t) {
+  int found = -1;
+  for (int row = 0; row < 10; ++row)
+    if (t.bg(row + 2, 3) == testsupport::indexed(7)) found = found < 0 ? row : -2;
+  return found;
+}
+
+testing::AssertionResult menu_ready(testsupport::TerminalSession& t, int row) {
+  auto shown = t.wait_for_text_at(1, 1, "\u2554");
+  if (!shown) return shown;
+  return t.wait_until([&] { return lit_row(t) == row; }, "the main menu lit on its row");
+}
+
+}  // namespace tavutest

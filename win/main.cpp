@@ -1,0 +1,6 @@
+// tavu, the windowed edition of the label programs.
+#include "win/tavu.h"
+
+int main(int argc, char** argv) {
+  return tavu_main(argc, argv);
+}

@@ -1,0 +1,44 @@
+#include "win/run_place.h"
+
+#include <string>
+
+#include "engine/number.h"
+#include "win/kit/kit.h"
+#include "win/kit_failure.h"
+#include "win/menu.h"
+
+namespace {
+
+constexpr int PLACE_ROW = 8;
+constexpr int PLACE_COL = 1;
+
+void go_to_place(int col) {
+  WINDOW* win = menu_window();
+  wnselect(win);
+  wncursor(win);
+  wncurmov(PLACE_ROW, col);
+}
+
+}  // namespace
+
+void MenuMessagePlace::show(std::string_view text) {
+  go_to_place(PLACE_COL);
+  wnprintf("%.*s", static_cast<int>(text.size()), text.data());
+}
+
+std::optional<int16_t> MenuMessagePlace::ask_count() {
+  show("Nombres :");
+  // A count asked again is typed into a cleared field, not over the refused one.
+  wnprintf("    ");
+  go_to_place(PLACE_COL + 9);
+  char reponse[5];
+  int scan = 0;
+  if (wnquery(reponse, sizeof reponse, &scan) < 0) kit_failure(__LINE__);
+  return read_int16(reponse);
+}
+
+void MenuMessagePlace::output_failed(int /*err*/) {
+  // The message place rather than a line below the cursor: a line end from the end of
+  // the message line would scroll the menu itself.
+  show("Erreur sortie ...");
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where the printing run of tavu talks to the user: row 8, column 1 of the main menu's
+// window.
+#include "engine/run.h"
+
+/// The printing run's message place in the main menu's window.
+class MenuMessagePlace : public MessagePlace {
+ public:
+  /// Writes text at row 8, column 1 of the menu window.
+  void show(std::string_view text) override;
+  /// Shows "Nombres :" and reads an answer of at most 4 characters after it.
+  std::optional<int16_t> ask_count() override;
+  /// Someone is at the keyboard: a refused count is asked again.
+  bool interactive() const override { return true; }
+  /// Shows "Erreur sortie ..." at the message place.
+  void output_failed(int err) override;
+};

@@ -1,0 +1,142 @@
+#include "win/tavu.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/edition.h"
+#include "engine/formats.h"
+#include "engine/job.h"
+#include "engine/run.h"
+#include "win/files_window.h"
+#include "win/formats_path.h"
+#include "win/formats_window.h"
+#include "win/help_window.h"
+#include "win/kit/kit.h"
+#include "win/kit_failure.h"
+#include "win/menu.h"
+#include "win/presentation_window.h"
+#include "win/run_place.h"
+
+namespace {
+
+// What main holds for the whole run.
+struct Session {
+  int dev = 0;
+  std::optional<std::string> pathname;      // first argument: the record layout file
+  std::optional<std::string> displacement;  // second argument: "d=xxx"
+  int row = 1, col = 1;                     // the last chosen item
+  int showrow = 0, showcol = 0;             // where the chosen step's window goes
+  bool done = false;
+};
+
+bool text_mode_80(int mode) {
+  return mode == 2 || mode == 3 || mode == 7;
+}
+
+void formats_step(const Session& s) {
+  if (!open_formats()) show_message("Pas de formats ...");
+  int rrow = 0, rcol = 0;
+  mn_format(s.dev, s.showrow, s.showcol, &rrow, &rcol);
+  FORMATS = 1;
+  FORMAT = rrow;
+  if (FORMAT == 0) FORMATS = wn_format_crea(s.dev, s.showrow, s.showcol);
+  close_formats();
+}
+
+void files_step(const Session& s) {
+  mn_fichiers(s.dev, s.showrow, s.showcol, s.pathname);
+  FICHIER = inputfile != "ECRAN" && !pinput ? 0 : 1;
+}
+
+void presentation_step(const Session& s) {
+  PRESENTATION = 0;
+  if (FORMATS != 1) return;
+  if (inputfile == "ECRAN")
+    PRESENTATION = tavu_ecran(s.dev, s.showrow, s.showcol);
+  else
+    PRESENTATION = tavu_champ(s.dev, s.showrow, s.showcol);
+}
+
+void execution_step(const Session& s) {
+  if (FICHIER == 0) {
+    show_message("Fichiers omis..");
+  } else if (FORMATS == 0) {
+    show_message("Formats omis...");
+  } else if (PRESENTATION == 0) {
+    show_message("Presentation omise..");
+  } else {
+    MenuMessagePlace place;
+    execution(place, RunSteps{s.displacement, {}});
+  }
+}
+
+void run_step(Session& s) {
+  switch (s.row) {
+    case AIDE:
+      ecran_aide(s.dev);
+      break;
+    case FORMAT_ROW:
+      formats_step(s);
+      break;
+    case FICHIERS:
+      files_step(s);
+      break;
+    case PRESENTATION_ROW:
+      presentation_step(s);
+      break;
+    case EXECUTION:
+      execution_step(s);
+      break;
+    case QUITTE:
+      s.done = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// The fresh job of a new program: every field store empty, no attribute set.
+void start_job() {
+  set_edition(windowed_edition);
+  reset_state();
+}
+
+}  // namespace
+
+int tavu_main(int argc, char** argv) {
+  start_job();
+  build_format_name(argc > 0 ? argv[0] : nullptr);
+  Session s;
+  if (argc > 1) s.pathname = argv[1];
+  if (argc > 2) s.displacement = argv[2];
+
+  int mode = 0, columns = 0, page = 0;
+  s.dev = scmode(&mode, &columns, &page);
+  if (!text_mode_80(mode)) {
+    std::fputs("tavu: Ce programme tourne uniquement en 80 colonnes\n", stderr);
+    std::fputs("      (modes 2, 3, et 7)\n", stderr);
+    return 200;
+  }
+  int cur_row = 0, cur_col = 0, cur_top = 0, cur_bottom = 0;
+  int hidden = sccurst(&cur_row, &cur_col, &cur_top, &cur_bottom);
+
+  MENU* menu = create_main_menu(s.dev);
+  while (!s.done) {
+    int ch = 0, scan = 0;
+    if (mnread(menu, s.row, s.col, &s.row, &s.col, &ch, &scan, MN_KEEP) != 0) kit_failure(__LINE__);
+    clear_message();
+    // The step's window opens under the chosen item, its frame one row below it.
+    s.showrow = 1 + s.row + 2;
+    s.showcol = 1 + s.col;
+    run_step(s);
+  }
+
+  mndstroy(menu);
+  forget_main_menu();
+  sccurset(cur_row, cur_col);
+  scpgcur(hidden, cur_top, cur_bottom, 0);
+  pinput.reset();
+  poutput.reset();
+  return 0;
+}
