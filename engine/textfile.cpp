@@ -74,6 +74,19 @@ bool sys_fsync(int fd) {
   return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
+// How many of the n bytes at p are taken as they are: in text mode a carriage return
+// and the end-of-data byte need a look, and a line read stops at a line feed.
+std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
+  if (mode == Mode::binary && !line) return n;
+  const bool text = mode == Mode::text;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    unsigned char c = p[i];
+    if ((line && c == '\n') || (text && (c == '\r' || c == kEndOfData))) break;
+  }
+  return i;
+}
+
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -160,6 +173,13 @@ bool Reader::read_line(LIGNE& out, std::size_t max) {
   if (max > LIGNE::capacity) max = LIGNE::capacity;
   std::size_t n = 0;
   while (n < max) {
+    if (pos_ == len_ && !fill()) break;
+    // Whole runs of ordinary bytes are copied at once: this runs once per record.
+    std::size_t run = plain_run(buf_ + pos_, std::min(len_ - pos_, max - n), mode_, true);
+    std::memcpy(line + n, buf_ + pos_, run);
+    n += run;
+    pos_ += run;
+    if (n == max || pos_ == len_) continue;
     int c = get();
     if (c < 0) break;
     line[n++] = static_cast<char>(c);
@@ -172,13 +192,12 @@ bool Reader::read_line(LIGNE& out, std::size_t max) {
 std::size_t Reader::read(char* buf, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (mode_ == Mode::binary && pos_ < len_) {
-      std::size_t take = std::min(n - got, len_ - pos_);
-      std::memcpy(buf + got, buf_ + pos_, take);
-      pos_ += take;
-      got += take;
-      continue;
-    }
+    if (pos_ == len_ && !fill()) break;
+    std::size_t run = plain_run(buf_ + pos_, std::min(len_ - pos_, n - got), mode_, false);
+    std::memcpy(buf + got, buf_ + pos_, run);
+    got += run;
+    pos_ += run;
+    if (got == n || pos_ == len_) continue;
     int c = get();
     if (c < 0) break;
     buf[got++] = static_cast<char>(c);
