@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "tests/support/terminal_session.h"
+#include "win/kit/kit.h"
 
 namespace {
 
@@ -89,6 +90,19 @@ TEST(KitDemoTest, TerminalIsGivenBackWhenTheProgramIsKilled) {
   EXPECT_TRUE(t.killed_by(SIGTERM));
   EXPECT_FALSE(t.altscreen());
   EXPECT_EQ(t.row(1), "Before the kit");
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+TEST(KitDemoTest, FailureReportStaysOnTheUserScreen) {
+  Launch fail;
+  fail.args = {"fail"};
+  TerminalSession t(KIT_DEMO_PATH, fail);
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(WN_BAD_PLACE));
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_EQ(t.row(1), "Before the kit");
+  EXPECT_EQ(t.row(2).rfind("kit_demo: b_wnerr = 3 in line ", 0), 0u) << t.screen_dump();
+  EXPECT_NE(t.output().find("Single"), std::string::npos);  // the windows were drawn
   EXPECT_TRUE(t.termios_unchanged());
 }
 

@@ -29,3 +29,9 @@ int scpgcur(int hidden, int top, int bottom, int /*options*/) {
   if (d.display) desk_refresh();
   return 0;
 }
+
+int screlease() {
+  Desk& d = desk();
+  if (d.display) d.display->release();
+  return 0;
+}

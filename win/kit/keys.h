@@ -31,6 +31,8 @@ class Display {
   virtual void show(const Frame& frame) = 0;
   /// Rings the bell.
   virtual void beep() = 0;
+  /// Gives the screen back to the user until the next show.
+  virtual void release() {}
 };
 
 /// The scan code of the key that carries letter (either case) on a French AZERTY

@@ -98,6 +98,13 @@ int sccurset(int row, int col);
 /// terminal, whose own cursor shape is left as the user set it.
 int scpgcur(int hidden, int top, int bottom, int options);
 
+/// Gives the terminal back as it was found (the user's screen, keys as before) until
+/// the kit next draws or reads a key, which takes it again and draws the whole screen.
+/// Call it before writing to standard error what must stay in sight after the program
+/// ends, such as the report of a failed kit call: text written while the kit holds the
+/// terminal goes to its own screen, which vanishes at the end. Returns 0.
+int screlease();
+
 /// Creates a blank window of height 1-43 rows and width 1-80 columns, filled with
 /// blanks in attribute attr, its cursor at 0, 0 and its output attribute attr.
 /// Not shown yet. Returns the window, or null (WN_BAD_SIZE).

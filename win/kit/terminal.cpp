@@ -44,6 +44,15 @@ class Terminal {
     send(render(shown_ ? &*shown_ : nullptr, frame, target_));
   }
 
+  // The user's screen and terminal settings come back now; the next show takes the
+  // terminal again and, the alternate screen being new, draws everything.
+  void release() {
+    if (!taken_) return;
+    console::restore();
+    taken_ = false;
+    shown_.reset();
+  }
+
  private:
   void take() {
     taken_ = true;
@@ -90,6 +99,7 @@ class TerminalDisplay : public Display {
  public:
   void show(const Frame& frame) override { terminal().show(frame); }
   void beep() override { console::bell(); }
+  void release() override { terminal().release(); }
 };
 
 class TerminalKeys : public KeySource {

@@ -1,8 +1,10 @@
 // A small program drawn with the window kit, for the kit's end-to-end tests: two framed
 // windows in colour with accented text, a line read with echo, then a menu chosen by an
-// Alt key; what was chosen is shown until Enter.
+// Alt key; what was chosen is shown until Enter. With "fail", a kit call fails after the
+// windows are drawn, and the failure is reported as the windowed program reports it.
 
 #include <cstdio>
+#include <cstring>
 
 #include "term/console/screen.h"
 #include "win/kit/kit.h"
@@ -10,13 +12,14 @@
 namespace {
 
 int fail(int line) {
+  screlease();  // so that the report stays on the user's screen
   std::fprintf(stderr, "kit_demo: b_wnerr = %d in line %d", b_wnerr, line);
   return b_wnerr;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   console::start_screen();
   int mode = 0, columns = 0, page = 0;
   int dev = scmode(&mode, &columns, &page);
@@ -39,6 +42,10 @@ int main() {
   if (!b || !wndsplay(b, WHERE{dev, 0, 10, 40}, BORDER{577, 3, 0, " Haut ", 0x70, " Bas ", 3}))
     return fail(__LINE__);
   wnprintf("Single lines");
+  if (argc > 1 && std::strcmp(argv[1], "fail") == 0) {  // a window higher than the screen
+    WINDOW* tall = wncreate(43, 10, 7);
+    if (!tall || !wndsplay(tall, WHERE{dev, 0, 1, 1}, BORDER{65, 3, 0, ""})) return fail(__LINE__);
+  }
 
   wnselect(a);
   wncursor(a);
