@@ -152,4 +152,46 @@ TEST_F(BatchTest, LayoutTooWideEndsWithItsMessage) {
   EXPECT_EQ(session->row(1), "Augmenter MAX_RECLEN et recompiler");
 }
 
+// The bundled examples, each run as the README says, in a copy of the folder.
+struct ExampleJob {
+  std::vector<std::string> args;
+  const char* output;
+  const char* count;
+  std::string first_label_line;
+};
+
+class ExampleTest : public ::testing::TestWithParam<ExampleJob> {};
+
+TEST_P(ExampleTest, PrintsEveryLabel) {
+  const ExampleJob& job = GetParam();
+  runtest::Scratch dir;
+  for (auto& f : fs::directory_iterator(EXAMPLES_DIR))
+    if (f.path().extension() != ".prn")
+      fs::copy_file(f.path(), dir.path(f.path().filename().string()));
+  Launch launch;
+  launch.args = job.args;
+  launch.cwd = dir.path("");
+  TerminalSession t(TAVUUNX_PATH, launch);
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_NE(t.screen_dump().find(job.count), std::string::npos) << t.screen_dump();
+  std::string labels = slurp(dir.path(job.output));
+  EXPECT_NE(labels.find(job.first_label_line), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleTest,
+    ::testing::Values(ExampleJob{{"-l", "delimite.ini"},
+                                 "etiquettes.prn",
+                                 "    30 etiquettes.",
+                                 "\r\n Marie Dubois" + std::string(23, ' ') + "Jean Martin"},
+                      ExampleJob{{"-l", "fixe.ini", "-f", "format.def"},
+                                 "etiquettes-fixe.prn",
+                                 "    12 etiquettes.",
+                                 "   75011 PARIS"},
+                      ExampleJob{{"-l", "ecran.ini"},
+                                 "etiquettes-ecran.prn",
+                                 "     6 etiquettes.",
+                                 "  Association Les Amis du Livre       \r\n"}));
+
 }  // namespace
