@@ -170,7 +170,8 @@ bool Reader::read_line(std::string& out, std::size_t max) {
 
 bool Reader::read_line(LIGNE& out, std::size_t max) {
   char line[LIGNE::capacity + 1];
-  if (max > LIGNE::capacity) max = LIGNE::capacity;
+  // Never more than the line can hold, or the rest of the line would be lost.
+  max = std::min(max, LIGNE::limit());
   std::size_t n = 0;
   while (n < max) {
     if (pos_ == len_ && !fill()) break;

@@ -297,3 +297,46 @@ TEST_F(Input, NoDataFileGivesNoRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+class InputFixtures : public EngineTest {
+ protected:
+  static std::string fixture(const char* name) {
+    return std::string(FIXTURES_DIR) + "/engine/" + name;
+  }
+};
+
+TEST_F(InputFixtures, HelpPagesLayoutCutsRecordsOf55Bytes) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    ASSERT_EQ(open_input(fixture("adresses.dat"), fixture("format.def")), InputKind::fixed);
+    EXPECT_EQ(nbrechamp, 5);
+    ASSERT_TRUE(pinput->rewind());
+    read_record(true);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(std::string(champ[1].view()), "Dupont    ");
+    EXPECT_EQ(std::string(champ[4].view()), "Paris               ");
+    read_record(false);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(std::string(champ[2].view()), "3 place du Marche");
+    EXPECT_EQ(std::string(champ[3].view()), "69002   ");
+    read_record(false);
+    EXPECT_FALSE(res);
+  }
+}
+
+TEST_F(InputFixtures, HelpPagesModelRecordGivesAnEmptyFifthField) {
+  ASSERT_EQ(open_input(fixture("adresses.txt"), std::nullopt), InputKind::delimited);
+  delimiteur = ";";
+  ASSERT_TRUE(pinput->rewind());
+  read_record(true);
+  ASSERT_TRUE(res);
+  champ[5].assign("stale");
+  split_record();
+  EXPECT_EQ(std::string(champ[1].view()), "Dupont");
+  EXPECT_EQ(std::string(champ[4].view()), "Paris");
+  EXPECT_EQ(std::string(champ[5].view()), "");
+}
+
+}  // namespace

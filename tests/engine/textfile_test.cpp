@@ -108,3 +108,38 @@ TEST_F(TextFile, InjectedFaultFailsTheNthOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFile, LineEndsAndEndOfDataAcrossTheBufferEdge) {
+  // A CR LF split by the edge of the 64 KiB buffer, then a line cut by max.
+  std::string data = std::string(65535, 'a') +
+                     "\r\nbcd\x1a"
+                     "e\n";
+  write("f", data);
+  auto in = Reader::open(path("f"), Mode::text);
+  LIGNE l;
+  std::size_t total = 0;
+  while (in->read_line(l, 299)) {
+    total += l.size();
+    if (l.view().back() == '\n') break;
+  }
+  EXPECT_EQ(total, 65536u);
+  ASSERT_TRUE(in->read_line(l, 2));
+  EXPECT_EQ(std::string(l.view()), "bc");
+  ASSERT_TRUE(in->read_line(l, 299));
+  EXPECT_EQ(std::string(l.view()), "d");
+  EXPECT_FALSE(in->read_line(l, 299));
+}
+
+TEST_F(TextFile, BinaryLinesKeepTheirCarriageReturn) {
+  write("f", "ab\r\ncd");
+  auto in = Reader::open(path("f"), Mode::binary);
+  LIGNE l;
+  ASSERT_TRUE(in->read_line(l, 100));
+  EXPECT_EQ(std::string(l.view()), "ab\r\n");
+  ASSERT_TRUE(in->read_line(l, 100));
+  EXPECT_EQ(std::string(l.view()), "cd");
+}
+
+}  // namespace
