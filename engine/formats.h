@@ -9,21 +9,21 @@
 
 #include "engine/textfile.h"
 
-constexpr int NSLOTS = 18;      ///< slots 0..17
-constexpr int MAX_FORMATS = 17;  ///< formats the file can hold
+constexpr int NSLOTS = 18;               ///< slots 0..17
+constexpr int MAX_FORMATS = 17;          ///< formats the file can hold
 constexpr std::size_t LIBELLE_MAX = 34;  ///< characters a format name keeps
 
-extern std::string libelle[NSLOTS];  ///< format names
-extern int16_t etilar[NSLOTS];        ///< labels across
-extern int16_t maxcareti[NSLOTS];     ///< characters per label line
-extern int16_t maxligeti[NSLOTS];     ///< lines per label
-extern int16_t marge[NSLOTS];         ///< left margin
-extern int16_t maxintetihor[NSLOTS];  ///< blanks between labels side by side
-extern int16_t maxintetiver[NSLOTS];  ///< empty lines after a row of labels
-extern int16_t maxetipag[NSLOTS];     ///< rows of labels per page
-extern int16_t maxpagcad[NSLOTS];     ///< alignment pages
-extern std::string avtpagimp[NSLOTS];  ///< string before a page, as written
-extern std::string aprpagimp[NSLOTS];  ///< string after a page, as written
+extern std::string libelle[NSLOTS];                 ///< format names
+extern int16_t etilar[NSLOTS];                      ///< labels across
+extern int16_t maxcareti[NSLOTS];                   ///< characters per label line
+extern int16_t maxligeti[NSLOTS];                   ///< lines per label
+extern int16_t marge[NSLOTS];                       ///< left margin
+extern int16_t maxintetihor[NSLOTS];                ///< blanks between labels side by side
+extern int16_t maxintetiver[NSLOTS];                ///< empty lines after a row of labels
+extern int16_t maxetipag[NSLOTS];                   ///< rows of labels per page
+extern int16_t maxpagcad[NSLOTS];                   ///< alignment pages
+extern std::string avtpagimp[NSLOTS];               ///< string before a page, as written
+extern std::string aprpagimp[NSLOTS];               ///< string after a page, as written
 extern std::optional<std::string> avtpage[NSLOTS];  ///< avtpagimp decoded
 extern std::optional<std::string> aprpage[NSLOTS];  ///< aprpagimp decoded
 
@@ -49,7 +49,8 @@ int read_formats();
 enum class FormatsSave {
   refused,  ///< the table is full: the file was not touched (show formats_full with 18)
   written,  ///< the file holds the loaded formats, and slot 0 if the answer was yes
-  failed,   ///< the file could not be written: the old file is exactly as it was
+  failed,   ///< the file could not be written: the old file is exactly as it was (the
+            ///< question is not asked when the new file cannot even be made)
 };
 /// Rewrites the formats file from slots 1..MAXFORMAT, asks the calling screen's question
 /// through ask (between the rewrite and the append), appends slot 0 when the answer
