@@ -125,16 +125,23 @@ TEST(KitDemoTest, ResizeRepaintsTheWholeScreen) {
   ASSERT_TRUE(t.wait_for_text_at(5, 11, "Name: x"));
 }
 
-TEST(KitDemoTest, StopGivesTheTerminalBackAndContinueDrawsAgain) {
+// A program continued after a stop finds the user's screen in place of its own (the
+// console gave the terminal back for the stop): it takes the alternate screen again and
+// draws everything. The stop itself is the console's; here the continue alone is sent.
+TEST(KitDemoTest, ContinueDrawsTheWholeScreenAgain) {
   TerminalSession t(KIT_DEMO_PATH);
   ASSERT_TRUE(t.wait_for_text_at(11, 41, "Single lines"));
-  t.signal(SIGTSTP);
-  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, "the normal screen"));
-  EXPECT_TRUE(t.termios_unchanged());
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{5, 17}; }, "cursor at 5,17"));
+  std::size_t before = t.output().size();
   t.signal(SIGCONT);
   ASSERT_TRUE(t.wait_until(
-      [&] { return t.altscreen() && t.row(11).find("Single lines") != std::string::npos; },
-      "the windows again"));
+      [&] {
+        std::string after = t.output().substr(before);
+        return after.find("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J") != std::string::npos &&
+               after.find("Single lines") != std::string::npos && t.cursor() == std::pair{5, 17};
+      },
+      "a full repaint on the alternate screen"));
+  EXPECT_TRUE(t.altscreen());
   EXPECT_EQ(t.text_at(2, 22, 8), "═ Café ═");
 }
 

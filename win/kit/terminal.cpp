@@ -39,6 +39,10 @@ void write_all(const std::string& bytes) {
 class Terminal {
  public:
   void show(const Frame& frame) {
+    // A stop signal gives the terminal back; when the stop itself does not happen (a
+    // process group without a shell to stop it), the program goes on with no alternate
+    // screen and cooked keys: take the terminal again and draw everything.
+    if (taken_ && !console::raw_active()) release();
     if (!taken_) take();
     last_ = frame;
     send(render(shown_ ? &*shown_ : nullptr, frame, target_));
