@@ -29,6 +29,10 @@ class ScreenTest : public ::testing::Test {
     reset_state();
     set_screen_sink([this](std::string_view s) { screen += s; });
     set_key_source([this](int* car) {
+      if (keys.empty() && enter_when_out) {
+        *car = 1;
+        return 13;
+      }
       if (keys.empty()) {
         ADD_FAILURE() << "a screen read past the last key";
         *car = 0;
@@ -53,6 +57,8 @@ class ScreenTest : public ::testing::Test {
   }
 
   std::deque<Key> keys;
+  /// Once the keys run out, every further read gets Enter instead of failing the test.
+  bool enter_when_out = false;
   std::string screen;
 };
 
