@@ -1,0 +1,263 @@
+// Whole jobs typed through tavu's windows: what they print is what the engine prints for
+// the same job in the windowed edition.
+#include <gtest/gtest.h>
+
+#include "engine/control.h"
+#include "engine/edition.h"
+#include "engine/formats.h"
+#include "engine/input.h"
+#include "engine/job.h"
+#include "engine/run.h"
+#include "tests/win/tavu_dir.h"
+
+namespace {
+
+using tavutest::fixture;
+using tavutest::lit_row;
+using tavutest::menu_ready;
+using tavutest::TavuDir;
+using tavutest::utf8;
+using testsupport::TerminalSession;
+
+// Alt + a letter as a terminal sends it.
+std::string alt(char letter) {
+  return std::string("\x1b") + letter;
+}
+
+// The message place of a run with nobody at the keyboard but a known count.
+class Quiet : public MessagePlace {
+ public:
+  explicit Quiet(int16_t count) : count_(count) {}
+  void show(std::string_view) override {}
+  std::optional<int16_t> ask_count() override { return count_; }
+  bool interactive() const override { return true; }
+  void output_failed(int) override { ADD_FAILURE() << "output failed"; }
+
+ private:
+  int16_t count_;
+};
+
+// The same job run by the engine itself, in the windowed edition, in this process.
+struct EngineJob {
+  std::string formats;                  // path of the formats file
+  int format = 1;                       // slot chosen
+  std::string input;                    // input name ("ECRAN" for screen labels)
+  std::optional<std::string> layout;    // record layout file
+  std::string delimiter;                // for delimited records
+  std::vector<std::string> lines;       // presentation (file labels) or texts (screen)
+  int attribute = -1;                   // a number with an attribute, or none
+  std::string on, off;                  // its strings as typed
+  std::optional<std::string> argument;  // displacement argument
+  int16_t count = 0;                    // screen labels to print
+  std::string output;                   // path of the output
+
+  void run() const {
+    set_edition(windowed_edition);
+    reset_state();
+    format_name = formats;
+    ASSERT_TRUE(open_formats());
+    read_formats();
+    close_formats();
+    FORMAT = format;
+    InputKind kind = open_input(input, layout);
+    if (kind == InputKind::delimited) delimiteur = delimiter;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      int k = static_cast<int>(i) + 1;
+      if (input == "ECRAN") {
+        champ[k].assign(lines[i]);
+        place[k].assign(std::to_string(k));
+      } else {
+        place[k].assign(lines[i]);
+      }
+    }
+    if (attribute >= 0) {
+      attr[attribute] = '1';
+      avtchamp[attribute] = char_to_spec(on);
+      aprchamp[attribute] = off.empty() ? std::string() : char_to_spec(off);
+    }
+    outputfile = output;
+    Quiet place_(count);
+    execution(place_, RunSteps{argument, {}});
+    reset_state();
+    set_edition(terminal_edition);
+  }
+};
+
+// Types text then Enter.
+void enter(TerminalSession& t, const std::string& text) {
+  t.send(text);
+  t.press("Enter");
+}
+
+// Quits from the main menu and checks the terminal is given back as it was found.
+void quit(TerminalSession& t) {
+  t.send(alt('q'));
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+TEST(TavuJob, DelimitedRecordsTypedThroughTheWindowsPrintWhatTheEnginePrints) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("adresses.txt", fixture("adresses.txt"));
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t, 1));
+  // Formats: the second format of the file.
+  t.press("Enter");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Formats pr\x82"
+                           "d\x82"
+                           "finis")));
+  t.press("Down", 2);
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  // Files: delimited records, ";", the output.
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  enter(t, "adresses.txt");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "the delimiter asked"));
+  enter(t, ";");
+  enter(t, "etiquettes.prn");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  // Presentation: three lines, an attribute on field 4.
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+  enter(t, "1");
+  enter(t, "2");
+  t.send("3+4");
+  t.press("F1");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8(" Attributs en d\x82"
+                           "cimal (Exemple : \\027) ")));
+  enter(t, "4");
+  enter(t, "\\027E");
+  enter(t, "\\027F");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  EXPECT_EQ(lit_row(t), 3);
+  // Execution.
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     3 \x82tiquettes.")));
+  quit(t);
+
+  EngineJob job{d.at("formats.txt"),
+                2,
+                d.at("adresses.txt"),
+                std::nullopt,
+                ";",
+                {"1", "2", "3+4"},
+                4,
+                "\\027E",
+                "\\027F",
+                std::nullopt,
+                0,
+                d.at("engine.prn")};
+  job.run();
+  ASSERT_TRUE(d.read("etiquettes.prn"));
+  EXPECT_EQ(d.read("etiquettes.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("etiquettes.prn")->find("Marie Dubois"), std::string::npos);
+}
+
+TEST(TavuJob, ScreenLabelsAskTheirNumberAtTheMessagePlace) {
+  TavuDir d(fixture("formats.txt"));
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t, 1));
+  t.press("Enter");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Formats pr\x82"
+                           "d\x82"
+                           "finis")));
+  t.press("Down");
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  t.press("Enter");  // no input name: screen labels
+  enter(t, "ecran.prn");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Texte a imprimer"));
+  enter(t, "Salle des f\xc3\xaates");  // typed in UTF-8, kept in code page 437
+  enter(t, "Grand-Place 1");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, "Nombres :"));
+  enter(t, "0");  // no labels: asked again
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{10, 12}; }, "asked again"));
+  EXPECT_EQ(t.text_at(10, 3, 14), "Nombres :     ");
+  enter(t, "5");
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     5 \x82tiquettes.")));
+  quit(t);
+
+  EngineJob job{d.at("formats.txt"),
+                1,
+                "ECRAN",
+                std::nullopt,
+                "",
+                {"Salle des f\x88tes", "Grand-Place 1"},
+                -1,
+                "",
+                "",
+                std::nullopt,
+                5,
+                d.at("engine.prn")};
+  job.run();
+  ASSERT_TRUE(d.read("ecran.prn"));
+  EXPECT_EQ(d.read("ecran.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("ecran.prn")->find("Salle des f\x88tes"), std::string::npos);
+}
+
+TEST(TavuJob, FixedRecordsFromTheLayoutAndDisplacementOfTheCommandLine) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("format.def", "10;17;8;20;\r\n");
+  d.write("fixe.dat", fixture("fixe.dat"));
+  TerminalSession t(d.program(), d.launch({"format.def", "d=5"}));
+  ASSERT_TRUE(menu_ready(t, 1));
+  t.press("Enter");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Formats pr\x82"
+                           "d\x82"
+                           "finis")));
+  t.press("Down", 2);
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  enter(t, "fixe.dat");
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        return t.cursor() == std::pair{7, 23};
+      },
+      "no delimiter: the output name"));
+  enter(t, "fixe.prn");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+  enter(t, "1");
+  enter(t, "2");
+  enter(t, "3+4");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     2 \x82tiquettes.")));
+  quit(t);
+
+  EngineJob job{d.at("formats.txt"),
+                2,
+                d.at("fixe.dat"),
+                d.at("format.def"),
+                "",
+                {"1", "2", "3+4"},
+                -1,
+                "",
+                "",
+                "d=5",
+                0,
+                d.at("engine.prn")};
+  job.run();
+  ASSERT_TRUE(d.read("fixe.prn"));
+  EXPECT_EQ(d.read("fixe.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("fixe.prn")->find("Antoine Ma"), std::string::npos);
+}
+
+}  // namespace
