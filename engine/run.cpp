@@ -1,5 +1,6 @@
 #include "engine/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -23,13 +24,40 @@ bool output_ok() {
   return poutput->error() == 0;
 }
 
+// What the edition decides for every field, taken once per run: the run asks it for
+// every field of every label.
+struct FieldRules {
+  bool any_flag;  // tavu: any non-zero flag sets an attribute; tavuunx: only "1"
+  long stores;    // field numbers 0..stores have a store
+};
+FieldRules rules;
+
 bool attribute_set(int j) {
-  return edition().windowed ? attr[j] != 0 : attr[j] == '1';
+  return rules.any_flag ? attr[j] != 0 : attr[j] == '1';
 }
 
-// A field number outside the stores names an empty field with no attribute.
-bool field_in_stores(long j) {
-  return j >= 0 && j <= edition().field_stores;
+// The presentation cut into field numbers once per run: it does not change while the run
+// lasts, and every label reads it. A line of n characters holds at most n / 2 + 1 numbers.
+constexpr std::size_t kMostFields = LIGNE::capacity / 2 + 1;
+struct LineFields {
+  std::size_t count;
+  int16_t field[kMostFields];
+};
+LineFields fields_of[NPLACE];
+
+// Runs of "+" count as one; a "+" at the start or the end adds nothing.
+void cut_presentation(long L) {
+  for (long i = 1; i <= L; ++i) {
+    std::string_view line = place[i].view();
+    LineFields& f = fields_of[i];
+    f.count = 0;
+    for (std::size_t at = 0; at < line.size();) {
+      std::size_t plus = std::min(line.find('+', at), line.size());
+      if (plus > at && f.count < kMostFields)
+        f.field[f.count++] = read_int16(line.substr(at, plus - at));
+      at = plus + 1;
+    }
+  }
 }
 
 void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
@@ -39,10 +67,11 @@ void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
 }
 
 // One field of a presentation line: margin, activation, the text cut at the label's
-// right edge, deactivation, then the blank that separates it from the next field.
+// right edge, deactivation, then the blank that separates it from the next field. A
+// field number outside the stores names an empty field with no attribute.
 void place_field(const Sheet& s, long k, int i, long j) {
   LIGNE& line = impr[i];
-  bool known = field_in_stores(j);
+  bool known = j >= 0 && j <= rules.stores;
   bool framed = known && attribute_set(static_cast<int>(j));
   if (known) clean_field(champ[j]);
   if (line.empty()) append_blanks(line, s.M);
@@ -51,6 +80,26 @@ void place_field(const Sheet& s, long k, int i, long j) {
   if (known && room > 0) line.append(champ[j].view().substr(0, static_cast<std::size_t>(room)));
   if (framed) append_attribute(line, i, aprchamp[j]);
   if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.append(' ', 1);
+}
+
+// Builds the label at row position k (from 1) into the row buffers impr[1..L].
+void compose_label(const Sheet& s, long k) {
+  for (int i = 1; i <= s.L; ++i) {
+    const LineFields& f = fields_of[i];
+    for (std::size_t t = 0; t < f.count; ++t) place_field(s, k, i, f.field[t]);
+    append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
+  }
+}
+
+// Writes the row buffers impr[1..L] and the V empty lines after them, then empties them.
+void print_row(const Sheet& s) {
+  for (auto& a : lgattr) a = 0;
+  for (int i = 1; i <= s.L; ++i) {
+    poutput->write(impr[i].view());
+    poutput->write("\n");
+    impr[i].clear();
+  }
+  for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");
 }
 
 // Counters of one run; imprimees is wider than the 16-bit counters of old, so that a big
@@ -79,6 +128,8 @@ void next_record(bool inp_file, Counters& n) {
 
 void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
+  cut_presentation(s.L);
+  rules = {edition().windowed, edition().field_stores};
   put_control(avtpage[FORMAT]);
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
@@ -148,30 +199,6 @@ void show_count(MessagePlace& msg, long imprimees) {
 }
 
 }  // namespace
-
-void compose_label(const Sheet& s, long k) {
-  for (int i = 1; i <= s.L; ++i) {
-    std::string_view line = place[i].view();
-    std::size_t at = 0;
-    while (at < line.size()) {
-      std::size_t plus = line.find('+', at);
-      if (plus == std::string_view::npos) plus = line.size();
-      if (plus > at) place_field(s, k, i, read_int16(line.substr(at, plus - at)));
-      at = plus + 1;
-    }
-    append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
-  }
-}
-
-void print_row(const Sheet& s) {
-  for (auto& a : lgattr) a = 0;
-  for (int i = 1; i <= s.L; ++i) {
-    poutput->write(impr[i].view());
-    poutput->write("\n");
-    impr[i].clear();
-  }
-  for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");
-}
 
 int execution(MessagePlace& msg, const RunSteps& steps) {
   if (FORMAT < 0 || FORMAT >= NSLOTS) return RUN_FAILED;

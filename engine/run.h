@@ -42,8 +42,3 @@ constexpr int RUN_FAILED = 1;
 
 /// Prints the job described by the job state with format slot FORMAT; RUN_DONE or RUN_FAILED.
 int execution(MessagePlace& msg, const RunSteps& steps = {});
-
-/// Builds the label at row position k (from 1) into the row buffers impr[1..L].
-void compose_label(const Sheet& s, long k);
-/// Writes the row buffers impr[1..L] and the V empty lines after them, then empties them.
-void print_row(const Sheet& s);

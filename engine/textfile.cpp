@@ -240,10 +240,22 @@ bool Writer::flush() {
 
 bool Writer::write(std::string_view s) {
   if (error_) return false;
-  for (char c : s) {
+  while (!s.empty()) {
     if (len_ + 2 > sizeof buf_ && !flush()) return false;
-    if (c == '\n' && mode_ == Mode::text) buf_[len_++] = '\r';
-    buf_[len_++] = c;
+    // The bytes up to the next line feed go into the buffer at once: the printing run
+    // sends every label through here.
+    std::size_t run = std::min(s.size(), sizeof buf_ - 1 - len_);
+    if (mode_ == Mode::text)
+      if (const void* lf = std::memchr(s.data(), '\n', run))
+        run = static_cast<std::size_t>(static_cast<const char*>(lf) - s.data());
+    std::memcpy(buf_ + len_, s.data(), run);
+    len_ += run;
+    s.remove_prefix(run);
+    if (!s.empty() && s[0] == '\n' && mode_ == Mode::text) {
+      buf_[len_++] = '\r';
+      buf_[len_++] = '\n';
+      s.remove_prefix(1);
+    }
   }
   return true;
 }
