@@ -19,8 +19,12 @@
 //
 // Every operation that fails returns its failure value (none, or nonzero) and leaves
 // its error number in b_wnerr; the screen and the windows are then unchanged.
-// The terminal is taken (alternate screen, raw keys) when the first window is shown or
-// the first key read, and given back exactly as found when the program ends in any way.
+// The terminal is taken (alternate screen, raw keys) when the kit first draws or reads a
+// key, and given back as found when the program ends in any way (normal end, exit, the
+// ending signals; a stop gives it back and the continue takes it again); the cursor is
+// then shown. When the terminal's input ends for good the program ends with status 1.
+// Every drawing operation brings the terminal up to date at once (only the cells that
+// changed, in one write); a resize of the terminal draws everything again.
 
 #include <string>
 
