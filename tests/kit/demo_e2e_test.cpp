@@ -156,6 +156,16 @@ TEST(KitDemoTest, MonochromeTerminalIsMode7) {
   EXPECT_EQ(t.fg(3, 11), testsupport::standard_colour());
 }
 
+TEST(KitDemoTest, WithoutUtf8FramesAreDrawnInAscii) {
+  Launch plain;
+  plain.lang = "C";
+  TerminalSession t(KIT_DEMO_PATH, plain);
+  ASSERT_TRUE(t.wait_for_text_at(11, 41, "Single lines"));
+  EXPECT_EQ(t.text_at(2, 10, 4), "+===");
+  EXPECT_EQ(t.text_at(10, 40, 3), "+--");
+  EXPECT_EQ(t.cell_char(11, 40), U'|');
+}
+
 TEST(KitDemoTest, SmallerTerminalIsNeitherMode3Nor7) {
   for (auto [rows, cols] : {std::pair{25, 79}, std::pair{24, 80}}) {
     Launch small;

@@ -38,6 +38,14 @@ TEST(RenderTest, GlyphsInUtf8AndNeverRawControlBytes) {
   EXPECT_EQ(glyph_bytes(130, false), "\x82");
 }
 
+TEST(RenderTest, FramesWithoutUtf8AreDrawnInAscii) {
+  std::string frame;
+  for (unsigned char ch : {201, 205, 187, 186, 200, 188, 218, 196, 191, 179, 192, 217, 219})
+    frame += glyph_bytes(ch, false);
+  EXPECT_EQ(frame, "+=+|+++-+|++#");
+  EXPECT_EQ(glyph_bytes('A', false), "A");
+}
+
 TEST(RenderTest, FirstScreenIsClearedAndSentWhole) {
   Frame f;
   f.at(0, 0) = Cell{'A', 0x1f};

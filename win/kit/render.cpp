@@ -29,6 +29,24 @@ std::string mono_sgr(int attr) {
   return s + "m";
 }
 
+// Without UTF-8 the line-drawing bytes would show as whatever the terminal's own
+// character set has there; frames stay legible drawn in ASCII.
+char ascii_line(unsigned char ch) {
+  switch (ch) {
+    case 179:
+    case 186:
+      return '|';
+    case 196:
+      return '-';
+    case 205:
+      return '=';
+    default:
+      break;
+  }
+  if ((ch >= 176 && ch <= 178) || (ch >= 219 && ch <= 223)) return '#';  // shades, blocks
+  return ch >= 180 && ch <= 218 ? '+' : '\0';                            // corners and junctions
+}
+
 void move_to(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
@@ -47,6 +65,7 @@ std::string glyph_bytes(unsigned char ch, bool utf8) {
     return s;
   }
   if (ch < 32 || ch == 127) return "?";  // never send a control character as text
+  if (char line = ascii_line(ch)) return std::string(1, line);
   return std::string(1, static_cast<char>(ch));
 }
 

@@ -16,7 +16,8 @@ struct RenderTarget {
 /// The SGR sequence for a PC attribute (ESC [ ... m).
 std::string attr_sgr(int attr, bool colour);
 
-/// The bytes of one CP437 byte's glyph for the target (control bytes never go out raw).
+/// The bytes of one CP437 byte's glyph: UTF-8, or without it the byte itself, frame
+/// lines drawn with + - = | #, control bytes as "?" (never sent raw).
 std::string glyph_bytes(unsigned char ch, bool utf8);
 
 /// The bytes that change the terminal from showing shown to showing next: the cells that
