@@ -13,11 +13,13 @@ struct OwnKey {
   Key key;
   MenuAction action;
 };
+namespace ext = console::ext;
 constexpr OwnKey own_keys[] = {
-    {{0, 72}, MenuAction::up},      {{0, 80}, MenuAction::down},     {{0, 75}, MenuAction::left},
-    {{0, 77}, MenuAction::right},   {{0, 71}, MenuAction::home},     {{0, 79}, MenuAction::end},
-    {{9, 15}, MenuAction::next},    {{0, 15}, MenuAction::previous}, {{13, 28}, MenuAction::choose},
-    {{27, 1}, MenuAction::abandon},
+    {{0, ext::up}, MenuAction::up},     {{0, ext::down}, MenuAction::down},
+    {{0, ext::left}, MenuAction::left}, {{0, ext::right}, MenuAction::right},
+    {{0, ext::home}, MenuAction::home}, {{0, ext::end}, MenuAction::end},
+    {{9, 15}, MenuAction::next},        {{0, ext::shift_tab}, MenuAction::previous},
+    {{13, 28}, MenuAction::choose},     {{27, 1}, MenuAction::abandon},
 };
 
 // Item indices in reading order: by row, then column.
