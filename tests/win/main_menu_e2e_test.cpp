@@ -109,7 +109,7 @@ TEST(TavuMenu, AltAOpensTheHelpAtOnceAndTheMenuComesBackAsItWas) {
   t.send(alt('a'));
   ASSERT_TRUE(t.wait_for_text(" Tavu.          Aide interactive "));
   t.press("Enter");
-  ASSERT_TRUE(t.wait_for_text_at(4, 2, "-2- A PARTIR D'UN FICHIER (enreg. fixes )"));
+  ASSERT_TRUE(t.wait_for_text_at(3, 2, "-2- A PARTIR D'UN FICHIER (enreg. fixes )"));
   t.press("Enter");
   ASSERT_TRUE(t.wait_for_text_at(
       23, 2, "     cha\u00eene \u00e0 envoyer apr\u00e8s la page  (ex:\\032)   ;"));
