@@ -150,4 +150,47 @@ TEST(PresentationScreen, AFormatOfNoLinesShowsAnEmptyBoxAndIsDone) {
   EXPECT_NE(t.output().find("#++++++++$"), std::string::npos);
 }
 
+// From the menu with its mark on row from, lays out line 1 of a delimited job as field 1
+// with an attribute typed in the dialog, then prints; printed gets what was printed.
+testing::AssertionResult print_with_attribute(TerminalSession& t, const Folder& dir, int from,
+                                              const std::string& on, const std::string& off,
+                                              std::string& printed) {
+  if (auto c = choose(t, from, PRESENTATION); !c) return c;
+  if (auto f = fill(t, 5, 2, "1", "F1"); !f) return f;
+  if (auto n = fill(t, 2, 12, "1"); !n) return n;
+  if (auto a = fill(t, 2, 32, on); !a) return a;
+  if (auto d = fill(t, 3, 32, off); !d) return d;
+  if (auto l = fill(t, 6, 2, "2"); !l) return l;
+  if (auto m = menu_at(t, EXECUTION); !m) return m;
+  t.press("Enter");
+  if (auto e = t.wait_for_text("etiquettes."); !e) return e;
+  if (auto q = t.wait_for_text_at(QUITTER, 3, ">"); !q) return q;
+  printed = dir.read("out.txt");
+  return testing::AssertionSuccess();
+}
+
+TEST(PresentationScreen, AnAttributeGoesAroundItsFieldUntilAnEmptyStringSwitchesItOff) {
+  Folder dir;
+  dir.write("formats.txt", one_format(30, 2));
+  dir.write("data.txt", "Antoine;TOURNAI;\n");
+  TerminalSession t(TAVUUNX_PATH, in(dir));
+  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
+  ASSERT_TRUE(fill(t, 6, 23, "data.txt"));
+  ASSERT_TRUE(fill(t, 6, 63, ";"));
+  ASSERT_TRUE(fill(t, 7, 23, "out.txt"));
+  std::string printed;
+  ASSERT_TRUE(print_with_attribute(t, dir, PRESENTATION, "\\027E", "\\027F", printed));
+  EXPECT_NE(printed.find("\x1b"
+                         "EAntoine\x1b"
+                         "F"),
+            std::string::npos)
+      << printed;
+  // Asked again for field 1 with an empty string to switch it off: printed plain.
+  ASSERT_TRUE(print_with_attribute(t, dir, QUITTER, "<b>", "", printed));
+  EXPECT_NE(printed.find("Antoine"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("<b>"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("\x1b"), std::string::npos) << printed;
+}
+
 }  // namespace
