@@ -152,6 +152,11 @@ void read_record(bool first) {
     res = false;
     return;
   }
+  // A record shows the latest value of a field it lacks, but never one left by an
+  // earlier run (or an earlier job): each run starts from empty stores, so the same job
+  // printed twice gives the same labels.
+  if (first)
+    for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
   if (FIXED)
     read_fixed_record(first);
   else
