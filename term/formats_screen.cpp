@@ -56,45 +56,27 @@ void draw_form() {
   outf("#+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++$%s", frame_off);
 }
 
-// Where each field of the form is typed, and how wide it may be.
+// Where each field of the form is typed, how wide it may be, and for fields 2 to 9 the
+// number of slot 0 it goes into: the screen asks width before height, then labels
+// across, which is not the order of the file's columns.
 struct Field {
   int row, col, width;
+  int16_t* number;
 };
-constexpr Field kFields[] = {
-    {7, 40, 30}, {8, 40, 3},  {9, 40, 3},  {10, 40, 3}, {11, 40, 3}, {12, 40, 3},
-    {13, 40, 3}, {14, 40, 3}, {15, 40, 3}, {17, 3, 69}, {19, 3, 69},
+const Field kFields[] = {
+    {7, 40, 30, nullptr},    {8, 40, 3, &maxcareti[0]},     {9, 40, 3, &maxligeti[0]},
+    {10, 40, 3, &etilar[0]}, {11, 40, 3, &maxintetihor[0]}, {12, 40, 3, &maxintetiver[0]},
+    {13, 40, 3, &marge[0]},  {14, 40, 3, &maxetipag[0]},    {15, 40, 3, &maxpagcad[0]},
+    {17, 3, 69, nullptr},    {19, 3, 69, nullptr},
 };
 constexpr int NFIELDS = sizeof kFields / sizeof kFields[0];
-
-// The number each of fields 2 to 9 goes into; the screen asks width before height, then
-// labels across, which is not the order of the file's columns.
-int16_t* number_of(int field) {
-  switch (field) {
-    case 2:
-      return &maxcareti[0];
-    case 3:
-      return &maxligeti[0];
-    case 4:
-      return &etilar[0];
-    case 5:
-      return &maxintetihor[0];
-    case 6:
-      return &maxintetiver[0];
-    case 7:
-      return &marge[0];
-    case 8:
-      return &maxetipag[0];
-    default:
-      return &maxpagcad[0];
-  }
-}
 
 // Stores a field's non-empty text into slot 0.
 void store_field(int field, const std::string& text) {
   if (field == 1) {
     libelle[0] = text;
-  } else if (field <= 9) {
-    *number_of(field) = read_int16(text);
+  } else if (int16_t* number = kFields[field - 1].number) {
+    *number = read_int16(text);
   } else {
     const std::string before = field == 10 ? text : avtpagimp[0];
     const std::string after = field == 11 ? text : aprpagimp[0];
