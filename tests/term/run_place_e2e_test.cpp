@@ -1,0 +1,72 @@
+// The printing run at tavuunx's message place, row 8 column 3, in an interactive run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/terminal_session.h"
+#include "tests/term/screens_support.h"
+
+namespace {
+
+using namespace screens;
+using testsupport::TerminalSession;
+
+// Walks Formats, fIchiers and Presentation for a screen job of one line, "Salut", with
+// output out, and chooses Execution.
+testing::AssertionResult screen_job_to_execution(TerminalSession& t, const std::string& out) {
+  if (auto r = choose(t, FORMATS, FORMATS); !r) return r;
+  if (auto r = t.wait_for_text_at(5, 3, ">"); !r) return r;
+  t.press("Down");
+  if (auto r = t.wait_for_text_at(6, 3, ">"); !r) return r;
+  t.press("Enter");
+  if (auto r = choose(t, FICHIERS, FICHIERS); !r) return r;
+  if (auto r = fill(t, 6, 23, ""); !r) return r;
+  if (auto r = fill(t, 7, 23, out); !r) return r;
+  if (auto r = choose(t, PRESENTATION, PRESENTATION); !r) return r;
+  if (auto r = fill(t, 5, 2, "Salut"); !r) return r;
+  return choose(t, EXECUTION, EXECUTION);
+}
+
+class RunPlace : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.write("formats.txt", format_line("Une", 1, 6, 1, 0, 0, 0, 0, 0)); }
+  Folder dir;
+};
+
+TEST_F(RunPlace, RefusedCountIsAskedAgainOnACleanField) {
+  TerminalSession t(TAVUUNX_PATH, in(dir));
+  ASSERT_TRUE(screen_job_to_execution(t, "out.txt"));
+  ASSERT_TRUE(t.wait_for_text_at(8, 3, "Nombres : "));
+  ASSERT_TRUE(fill(t, 8, 13, "0"));
+  ASSERT_TRUE(cursor_at(t, 8, 13));
+  EXPECT_EQ(t.text_at(8, 3, 15), "Nombres :      ");
+  ASSERT_TRUE(fill(t, 8, 13, "-3"));
+  ASSERT_TRUE(cursor_at(t, 8, 13));
+  ASSERT_TRUE(fill(t, 8, 13, "3"));
+  ASSERT_TRUE(t.wait_for_text_at(8, 3, "     3 etiquettes."));
+  ASSERT_TRUE(quit(t, QUITTER));
+  EXPECT_EQ(dir.read("out.txt"), "Salut \r\nSalut \r\nSalut \r\n\f");
+}
+
+TEST_F(RunPlace, OutputThatCannotBeOpenedIsReportedAndTheMenuStays) {
+  TerminalSession t(TAVUUNX_PATH, in(dir));
+  ASSERT_TRUE(screen_job_to_execution(t, "no/such/out.txt"));
+  ASSERT_TRUE(t.wait_for_text("Erreur sortie ...:: No such file or directory"));
+  ASSERT_TRUE(quit(t, QUITTER));
+}
+
+TEST_F(RunPlace, SettingsFileThatCannotBeWrittenIsReportedAfterTheLabels) {
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"-e", "no/such/job.ini"}));
+  ASSERT_TRUE(screen_job_to_execution(t, "out.txt"));
+  ASSERT_TRUE(fill(t, 8, 13, "1"));
+  ASSERT_TRUE(t.wait_for_text("Erreur ecriture fichier BATCH: No such file or directory"));
+  EXPECT_EQ(t.text_at(8, 3, 18), "     1 etiquettes.");
+  // The message covers the menu's bottom line; the mark stands on Quitter.
+  EXPECT_EQ(mark_row(t), QUITTER);
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_EQ(dir.read("out.txt"), "Salut \r\n\f");
+}
+
+}  // namespace
