@@ -96,6 +96,8 @@ void quit(TerminalSession& t) {
   EXPECT_TRUE(t.exited_with(0));
   EXPECT_FALSE(t.altscreen());
   EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.cursor(), (std::pair{1, 1})) << "where it stood before the program";
+  EXPECT_EQ(t.row(1), "") << "the user's own screen";
   EXPECT_TRUE(t.termios_unchanged());
 }
 

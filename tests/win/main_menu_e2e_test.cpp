@@ -177,3 +177,27 @@ TEST(TavuMenu, ExecutionNamesTheFirstMissingStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TavuQuit, TheUsersScreenComesBackAsItWas) {
+  TavuDir d;
+  // What the user had on the screen before: a line of a shell's output.
+  testsupport::Launch l = d.launch({"-c", "printf 'avant tavu\\n'; exec ./tavu"});
+  TerminalSession t("/bin/sh", l);
+  ASSERT_TRUE(menu_ready(t, 1));
+  EXPECT_TRUE(t.altscreen());
+  t.press("Down", 4);
+  ASSERT_TRUE(t.wait_until([&] { return lit_row(t) == 6; }, "Quitte lit"));
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_EQ(t.row(1), "avant tavu");
+  EXPECT_EQ(t.row(2), "");
+  EXPECT_EQ(t.cursor(), (std::pair{2, 1}));
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+}  // namespace

@@ -227,7 +227,9 @@ TEST_F(TavuPresentation, F10StoresTheLineAndLeavesThePresentationUndone) {
   enter(t, "un");
   t.send(std::string(9, 'z'));
   ASSERT_TRUE(t.wait_for_bells(1)) << "8 characters at most";
-  t.press("F10");
+  t.send(
+      "\x1b"
+      "0");  // Esc 0, for terminals that keep F10 for themselves
   ASSERT_TRUE(t.wait_for_row(6, execution_row));
   t.send(alt('e'));
   ASSERT_TRUE(t.wait_for_text_at(10, 2, "Presentation omise.."));
@@ -244,7 +246,9 @@ TEST_F(TavuPresentation, F1OpensTheAttributeWindowAtTheTopLeft) {
   ASSERT_TRUE(present(t, 3));
   ASSERT_TRUE(frame_at(t, 6, 2, 10, 11));
   t.send("1");
-  t.press("F1");
+  t.send(
+      "\x1b"
+      "1");  // Esc 1 is F1
   ASSERT_TRUE(frame_at(t, 1, 1, 6, 77));
   EXPECT_NE(t.row(1).find(utf8(" Attributs en d\x82"
                                "cimal (Exemple : \\027) ")),
