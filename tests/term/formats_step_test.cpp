@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,22 @@ TEST_F(FormatsStep, APageStringLeftEmptyTheSecondTimeGivesNoString) {
   EXPECT_EQ(wn_format_crea(), 0);
   EXPECT_EQ(avtpage[0], std::nullopt);
   EXPECT_EQ(aprpage[0], std::nullopt);
+}
+
+TEST_F(FormatsStep, EachFieldTakesNoMoreThanItsWidth) {
+  const std::string name(31, 'n'), digits = "1234", string(70, 's');
+  type(name);
+  type(digits);
+  for (int k = 3; k <= 9; ++k) type("");
+  type(string);
+  type(string, kLeave);
+  EXPECT_EQ(wn_format_crea(), -1);
+  EXPECT_EQ(libelle[0], name.substr(0, 30));
+  EXPECT_EQ(maxcareti[0], 123);
+  EXPECT_EQ(avtpagimp[0], string.substr(0, 69));
+  EXPECT_EQ(aprpagimp[0], string.substr(0, 69));
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\a'), 4);
+  EXPECT_FALSE(std::filesystem::exists(format_name)) << "leaving writes nothing";
 }
 
 // Every file operation of the rewrite failing in turn: the file is the old one or the new
