@@ -291,3 +291,36 @@ TEST_F(SettingsTest, NoSettingsFileNamedIsNothingToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsWrite, EveryFailedStepLeavesTheOldFileAndNoTemporaryFile) {
+  for (bool sticky : {false, true}) {
+    for (int step = 1; step <= 12; ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step << (sticky ? " sticky" : ""));
+      set_edition(terminal_edition);
+      reset_state();
+      runtest::Scratch dir;
+      inputfile = "ECRAN";
+      ALECRAN = 1;
+      maxligeti[0] = 2;
+      champ[1].assign("Bonjour");
+      writefile = dir.write("s.ini", "old");
+      textfile::inject_fault(step, sticky);
+      bool written = write_settings(3);
+      textfile::clear_faults();
+      std::size_t files = 0;
+      for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path(""))) ++files;
+      EXPECT_EQ(files, 1u);
+      std::string now = runtest::slurp(*writefile);
+      if (written) {
+        EXPECT_NE(now.find("ligne01=Bonjour"), std::string::npos);
+      } else {
+        EXPECT_EQ(now, "old");
+      }
+    }
+  }
+  reset_state();
+}
+
+}  // namespace
