@@ -128,7 +128,8 @@ def keys():
 
 
 def settings():
-    # flags (layout 1, write back 2), then the settings file.
+    # flags (layout 1, write back 2, fault 4, sticky 8), fault position, a section and a
+    # key to look up (each ended by a line feed), then the settings file.
     files = [src("examples", name) for name in ("delimite.ini", "ecran.ini", "fixe.ini")]
     files += [src("tests", "fixtures", "batch", name)
               for name in ("delimited.ini", "fixed.ini", "screen.ini")]
@@ -139,8 +140,9 @@ def settings():
     for data in files:
         if data is None:
             continue
-        for flags in (0, 2, 3):
-            put("settings", "seed%02d" % n, bytes([flags]) + data)
+        for flags, extra in ((0, b"format\nmarge\n"), (2, b"presentation\nligne0\n"),
+                             (3, b"fichiers\ndonnees\n"), (14, b"x\n\n")):
+            put("settings", "seed%02d" % n, bytes([flags, n]) + extra + data)
             n += 1
 
 
