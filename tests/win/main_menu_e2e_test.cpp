@@ -1,6 +1,8 @@
 // tavu's main menu, driven through a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/win/tavu_dir.h"
 
 namespace {
@@ -47,6 +49,30 @@ TEST(TavuStart, ATerminalSmallerThan80By25IsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(t.output().find('\x1b'), std::string::npos) << "nothing drawn";
     EXPECT_TRUE(t.termios_unchanged());
   }
+}
+
+TEST(TavuStart, WithoutATerminalTheTwoLinesGoToStandardError) {
+  TavuDir d;
+  const std::string command =
+      "cd '" + d.dir.string() + "' && ./tavu </dev/null >sortie 2>erreurs; echo $? >statut";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(d.read("statut"), "200\n");
+  EXPECT_EQ(d.read("erreurs"),
+            "tavu: Ce programme tourne uniquement en 80 colonnes\n      (modes 2, 3, et 7)\n");
+  EXPECT_EQ(d.read("sortie"), "");
+}
+
+TEST(TavuStart, ATerminalWithoutColoursIsTheMonochromeMode) {
+  TavuDir d;
+  Launch l = d.launch();
+  l.env = {{"NO_COLOR", "1"}};
+  TerminalSession t(d.program(), l);
+  ASSERT_TRUE(t.wait_for_row(12, menu_rows[11]));
+  ASSERT_TRUE(t.wait_for_row(8, menu_rows[7]));
+  t.send(alt('q'));
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
 }
 
 TEST(TavuMenu, DrawnInItsDoubleFrameWithTheHighlightOnFormat) {
