@@ -35,3 +35,11 @@ int screlease() {
   if (d.display) d.display->release();
   return 0;
 }
+
+int scredraw() {
+  Desk& d = desk();
+  if (!d.display) return 0;  // nothing drawn yet: nothing to draw again
+  d.display->forget();
+  desk_refresh();
+  return 0;
+}

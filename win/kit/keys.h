@@ -33,6 +33,8 @@ class Display {
   virtual void beep() = 0;
   /// Gives the screen back to the user until the next show.
   virtual void release() {}
+  /// Forgets what the screen shows, so that the next show draws all of it.
+  virtual void forget() {}
 };
 
 /// The scan code of the key that carries letter (either case) on a French AZERTY

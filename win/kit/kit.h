@@ -109,6 +109,11 @@ int scpgcur(int hidden, int top, int bottom, int options);
 /// terminal goes to its own screen, which vanishes at the end. Returns 0.
 int screlease();
 
+/// Draws the whole screen again on the terminal, every cell, for when something other
+/// than the kit wrote to it while the kit held it (reports written to standard error
+/// over the windows). Returns 0.
+int scredraw();
+
 /// Creates a blank window of height 1-43 rows and width 1-80 columns, filled with
 /// blanks in attribute attr, its cursor at 0, 0 and its output attribute attr.
 /// Not shown yet. Returns the window, or null (WN_BAD_SIZE).

@@ -57,6 +57,10 @@ class Terminal {
     shown_.reset();
   }
 
+  // Text written around the kit has left the terminal unlike what was sent: the next
+  // show clears it and sends every cell.
+  void forget() { shown_.reset(); }
+
  private:
   void take() {
     taken_ = true;
@@ -104,6 +108,7 @@ class TerminalDisplay : public Display {
   void show(const Frame& frame) override { terminal().show(frame); }
   void beep() override { console::bell(); }
   void release() override { terminal().release(); }
+  void forget() override { terminal().forget(); }
 };
 
 class TerminalKeys : public KeySource {
