@@ -1,5 +1,7 @@
 #include "win/tavu.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ void formats_step(const Session& s) {
   FORMAT = rrow;
   if (FORMAT == 0) FORMATS = wn_format_crea(s.dev, s.showrow, s.showcol);
   close_formats();
+  // The reports of malformed lines went to the terminal over the windows, to be read
+  // while choosing; now the menu is drawn whole again.
+  if (isatty(STDERR_FILENO)) scredraw();
 }
 
 void files_step(const Session& s) {

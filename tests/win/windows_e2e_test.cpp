@@ -17,6 +17,9 @@ using tavutest::utf8;
 using testsupport::TerminalSession;
 
 const char* const chooser_title = "Formats pr\u00e9d\u00e9finis";
+const char* const menu_row_12 =
+    "\u255a\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
+    "\u2550\u2550\u2550\u2550\u2550\u2550\u255d";
 const char* const execution_row = "\u2551 Ex\u00e9cution          \u2551";
 
 std::string alt(char letter) {
@@ -133,6 +136,25 @@ TEST(TavuFormats, TheFormatsFileIsTheOneBesideTheProgram) {
   ASSERT_TRUE(open_chooser(t));
   EXPECT_EQ(t.text_at(6, 4, 11), "Une colonne");
   EXPECT_EQ(t.text_at(10, 2, 18), std::string(18, ' ')) << "the file was found";
+}
+
+TEST(TavuFormats, MalformedLinesAreReportedAndStillListed) {
+  TavuDir d(fixture("formats.txt") + "\r\nSans point-virgule\r\n");
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t));
+  ASSERT_TRUE(open_chooser(t));
+  ASSERT_TRUE(t.wait_for_text_at(9, 4, "Sans point-virgule"));
+  EXPECT_NE(t.output().find("tavu: Erreur dans le fichier format 480"), std::string::npos);
+  EXPECT_NE(t.output().find("tavu: Erreur dans le fichier format 520"), std::string::npos);
+  bool in_sight = false;
+  for (int r = 1; r <= 25; ++r) in_sight |= t.row(r).find("tavu: Erreur") != std::string::npos;
+  EXPECT_TRUE(in_sight) << "the reports are in sight while choosing";
+  t.press("Down", 2);
+  t.press("Enter");
+  // The menu is whole again once the step is over.
+  ASSERT_TRUE(t.wait_for_row(12, menu_row_12));
+  EXPECT_EQ(t.row(11), "\u2551                    \u2551");
+  for (int r = 13; r <= 25; ++r) EXPECT_EQ(t.row(r), "") << r;
 }
 
 TEST(TavuFiles, TheWindowAtItsPlaceWithItsLimits) {
