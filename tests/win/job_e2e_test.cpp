@@ -2,6 +2,8 @@
 // the same job in the windowed edition.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/control.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
@@ -141,7 +143,19 @@ TEST(TavuJob, DelimitedRecordsTypedThroughTheWindowsPrintWhatTheEnginePrints) {
   // Execution.
   t.send(alt('e'));
   ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     3 \x82tiquettes.")));
+  // A second run prints the same labels again, from the data file's start.
+  const std::optional<std::string> first = d.read("etiquettes.prn");
+  std::filesystem::remove(d.at("etiquettes.prn"));
+  t.send("E");
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        return d.read("etiquettes.prn") == first &&
+               t.text_at(10, 3, 18) == utf8("     3 \x82tiquettes.");
+      },
+      "the same labels printed again"));
   quit(t);
+  EXPECT_EQ(d.read("etiquettes.prn"), first);
 
   EngineJob job{d.at("formats.txt"),
                 2,
