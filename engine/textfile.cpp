@@ -105,6 +105,10 @@ void clear_faults() {
   inject_fault(0, false);
 }
 
+bool fault_injected() {
+  return fault_fired;
+}
+
 // ---- Reader
 
 std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool writable) {
@@ -128,6 +132,7 @@ bool Reader::fill() {
   ssize_t got = sys_read(fd_, buf_, sizeof buf_);
   if (got <= 0) {
     ended_ = true;
+    failed_ = got < 0;
     return false;
   }
   pos_ = 0;
@@ -209,7 +214,7 @@ std::size_t Reader::read(char* buf, std::size_t n) {
 bool Reader::rewind() {
   if (injected_failure()) return false;
   if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
-  ended_ = false;
+  ended_ = failed_ = false;
   pos_ = len_ = 0;
   return true;
 }

@@ -34,6 +34,9 @@ class Reader {
   std::size_t read(char* buf, std::size_t n);
   /// Goes back to the first byte; false when the file cannot be positioned.
   bool rewind();
+  /// True when a read failed since the file was opened or last rewound: what was read
+  /// ended early, not at the end of the file, and must not be taken for the whole.
+  bool failed() const { return failed_; }
 
  private:
   Reader(int fd, Mode mode) : fd_(fd), mode_(mode) {}
@@ -42,7 +45,8 @@ class Reader {
 
   int fd_;
   Mode mode_;
-  bool ended_ = false;  ///< end of file, a read error, or the byte 26 in text mode
+  bool ended_ = false;   ///< end of file, a read error, or the byte 26 in text mode
+  bool failed_ = false;  ///< a read error ended the data
   std::size_t pos_ = 0, len_ = 0;
   unsigned char buf_[1 << 16];
 };
@@ -107,5 +111,7 @@ class Replacement {
 void inject_fault(long nth, bool sticky = false);
 /// Tests: no more injected failures.
 void clear_faults();
+/// Tests: whether the failure asked for by inject_fault has happened yet.
+bool fault_injected();
 
 }  // namespace textfile
