@@ -227,6 +227,12 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   else
     poutput->write("\f");
   if (!close_output(msg)) return RUN_FAILED;
+  // A data file that could not be read to its end gave fewer labels than the job has:
+  // that is no finished run, whatever was printed.
+  if (inp_file && pinput && pinput->failed()) {
+    msg.show("Err. fichier entree");
+    return RUN_FAILED;
+  }
   show_count(msg, n.imprimees);
   if (steps.last && !steps.last(n.imprimees)) return RUN_FAILED;
   return RUN_DONE;
