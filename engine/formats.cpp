@@ -81,9 +81,14 @@ bool answered_yes(const std::string& answer) {
   return !answer.empty() && (answer[0] == 'O' || answer[0] == 'o');
 }
 
+// Set when the latest load was cut short by a read error: the table then lacks formats
+// that the file holds, and a rewrite from it would lose them.
+bool load_cut_short = false;
+
 }  // namespace
 
 bool open_formats() {
+  load_cut_short = false;
   // The windowed program opens it for reading and writing, as it always did: a file it
   // may not write is then not offered either.
   pformat = textfile::Reader::open(format_name, textfile::Mode::text, edition().windowed);
@@ -105,6 +110,7 @@ int read_formats() {
     }
   }
   MAXFORMAT = count;
+  load_cut_short = pformat && pformat->failed();
   return MAXFORMAT;
 }
 
@@ -117,6 +123,7 @@ void set_page_strings(int slot, std::string_view before, std::string_view after)
 
 FormatsSave write_formats(const std::function<std::string()>& ask) {
   if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
+  if (load_cut_short) return FormatsSave::failed;
   close_formats();
   // The new text goes to a file beside the old one and replaces it only once it is
   // whole on disk: a full disk or a folder that cannot be written leaves the user's

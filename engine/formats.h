@@ -49,7 +49,8 @@ int read_formats();
 enum class FormatsSave {
   refused,  ///< the table is full: the file was not touched (show formats_full with 18)
   written,  ///< the file holds the loaded formats, and slot 0 if the answer was yes
-  failed,   ///< the file could not be written: the old file is exactly as it was (the
+  failed,   ///< the file could not be written, or the latest load was cut short by a read
+            ///< error (a rewrite would lose formats): the old file is exactly as it was (the
             ///< question is not asked when the new file cannot even be made)
 };
 /// Rewrites the formats file from slots 1..MAXFORMAT, asks the calling screen's question

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats.h"
 #include "engine/input.h"
 #include "engine_fixture.h"
+#include "run_support.h"
 
 namespace {
 
@@ -36,6 +38,46 @@ TEST_F(Findings, SecondRunStartsWithoutTheFieldsOfTheFirst) {
     EXPECT_EQ(fourth_fields(), expected);
     EXPECT_EQ(fourth_fields(), expected);
   }
+}
+
+// The fault loop found that a read error while the formats file was loaded looked like
+// its end: the table came out short, and the next rewrite replaced the user's formats by
+// that short table. Now the rewrite refuses, before its question, and the file stays.
+TEST_F(Findings, FormatsLoadCutShortByAReadErrorIsNeverWrittenBack) {
+  const std::string formats = "A;1;2;3;4;5;6;7;8;;;\r\nB;1;2;3;4;5;6;7;8;;;\r\n";
+  format_name = write("formats.txt", formats);
+  ASSERT_TRUE(open_formats());
+  textfile::inject_fault(1);  // the first read
+  EXPECT_EQ(read_formats(), 0);
+  textfile::clear_faults();
+  bool asked = false;
+  EXPECT_EQ(write_formats([&] { return asked = true, std::string("O"); }), FormatsSave::failed);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(read("formats.txt"), formats);
+  // Loaded whole again, the same table rewrites as usual.
+  close_formats();
+  ASSERT_TRUE(open_formats());
+  EXPECT_EQ(read_formats(), 2);
+  EXPECT_EQ(write_formats([] { return std::string("N"); }), FormatsSave::written);
+  format_name = "formats.txt";
+}
+
+class RunFindings : public runtest::RunTest {};
+
+// The fault loop found that a data file whose reading failed ended the labels as if the
+// data had ended, and the run reported its count as done. Now it is a failed run: the
+// message of the input file, no count, no settings saved.
+TEST_F(RunFindings, DataFileThatCannotBeReadFailsTheRun) {
+  runtest::use_format({.N = 1, .C = 10, .L = 1});
+  runtest::delimited_job(dir, "Marie;\r\nJean;\r\n", {"1"});
+  bool saved = false;
+  RunSteps steps;
+  steps.last = [&saved](long) { return saved = true; };
+  textfile::inject_fault(3);  // after opening the output and positioning the data: its first read
+  EXPECT_EQ(execution(msg, steps), RUN_FAILED);
+  EXPECT_NE(msg.all().find("Err. fichier entree"), std::string::npos);
+  EXPECT_EQ(msg.all().find("etiquettes"), std::string::npos);
+  EXPECT_FALSE(saved);
 }
 
 }  // namespace
