@@ -9,12 +9,11 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
+#include "win/scan_codes.h"
 
 namespace {
 
 constexpr int ALT_F = 33;  // the F key's scan code, on either keyboard
-constexpr int KEY_UP = 72;
-constexpr int KEY_F10 = 68;
 
 // Code page 437: \202 e acute, \205 a grave, \212 e grave, \214 i circumflex.
 constexpr const char* creation_entry = "Cr\202ation d'un nouveau format  ";
@@ -133,8 +132,8 @@ int wn_format_crea(int dev, int row, int col) {
     int n = wnquery(reponse, field.length + 1, &scan);
     if (n < 0) kit_failure(__LINE__);
     if (n > 0) store_field(f, reponse);
-    f += scan == KEY_UP && f > 1 ? -1 : 1;
-    if (scan == KEY_F10) {
+    f += scan == SCAN_UP && f > 1 ? -1 : 1;
+    if (scan == SCAN_F10) {
       wnremove(win);
       wndstroy(win);
       return 0;

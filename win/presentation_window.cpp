@@ -11,12 +11,9 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
+#include "win/scan_codes.h"
 
 namespace {
-
-constexpr int KEY_F1 = 59;
-constexpr int KEY_UP = 72;
-constexpr int KEY_F10 = 68;
 
 constexpr int MAX_LINES_SHOWN = 15;
 constexpr int MAX_CHARS_SHOWN = 60;
@@ -107,13 +104,13 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
     int scan = read_entry(reponse, chars + lw.extra_length, count);
     if (count > 0) lw.entries[i].assign(reponse);
     if (lw.ecran) place[i].assign(std::to_string(i));
-    if (scan == KEY_F1) {
+    if (scan == SCAN_F1) {
       attr_champ(dev);
       wnselect(win);
       wncursor(win);
     }
-    i += scan == KEY_UP && i > 1 ? -1 : 1;
-    if (scan == KEY_F10) {
+    i += scan == SCAN_UP && i > 1 ? -1 : 1;
+    if (scan == SCAN_F10) {
       retour = 0;
       break;
     }
@@ -180,7 +177,7 @@ void attr_champ(int dev) {
           text.empty() ? std::optional<std::string>(std::string()) : char_to_spec(text);
       (cpt == 2 ? avtchamp : aprchamp)[num] = decoded;
     }
-    cpt += scan == KEY_UP && cpt > 1 ? -1 : 1;
+    cpt += scan == SCAN_UP && cpt > 1 ? -1 : 1;
   }
   close_window(win);
 }
