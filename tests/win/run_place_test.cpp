@@ -12,7 +12,7 @@
 
 namespace {
 
-class RunPlace : public WinTest {
+class MenuPlace : public WinTest {
  protected:
   void SetUp() override {
     WinTest::SetUp();
@@ -39,13 +39,13 @@ class RunPlace : public WinTest {
   MenuMessagePlace msg;
 };
 
-TEST_F(RunPlace, ShowsAtRowEightColumnOneOfTheMenuWindow) {
+TEST_F(MenuPlace, ShowsAtRowEightColumnOneOfTheMenuWindow) {
   msg.show("Please wait ...");
   EXPECT_EQ(message(15), "Please wait ...");
   EXPECT_EQ(desk_compose().at(9, 2).attr, 29) << "the menu's output attribute";
 }
 
-TEST_F(RunPlace, TheCountIsAskedAfterNombresAndAskedAgainInAClearedField) {
+TEST_F(MenuPlace, TheCountIsAskedAfterNombresAndAskedAgainInAClearedField) {
   line("0");
   line("3");
   screen_job(at("ecran.prn"));
@@ -59,13 +59,13 @@ TEST_F(RunPlace, TheCountIsAskedAfterNombresAndAskedAgainInAClearedField) {
   EXPECT_EQ(out->substr(0, 9), "Bonjour  ");
 }
 
-TEST_F(RunPlace, TheCountTakesFourCharacters) {
+TEST_F(MenuPlace, TheCountTakesFourCharacters) {
   line("12345");
   EXPECT_EQ(msg.ask_count(), std::optional<int16_t>(1234));
   EXPECT_EQ(shown_.beeps, 1);
 }
 
-TEST_F(RunPlace, AnOutputThatCannotBeOpenedIsSaidAtThePlace) {
+TEST_F(MenuPlace, AnOutputThatCannotBeOpenedIsSaidAtThePlace) {
   screen_job(dir.string());  // a folder cannot be written as a file
   line("2");
   EXPECT_EQ(execution(msg, {}), RUN_FAILED);
@@ -73,7 +73,7 @@ TEST_F(RunPlace, AnOutputThatCannotBeOpenedIsSaidAtThePlace) {
   EXPECT_EQ(text(2, 0, 22), "\xba Format             \xba") << "the menu did not scroll";
 }
 
-TEST_F(RunPlace, ADataFileThatCannotBeRewoundEndsTheRunWithItsMessage) {
+TEST_F(MenuPlace, ADataFileThatCannotBeRewoundEndsTheRunWithItsMessage) {
   const std::string fifo = at("tube");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int keep = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it never waits
