@@ -46,17 +46,24 @@ class InWorkFolder {
   int home_;
 };
 
+// A carriage return that ends a value cannot come back from a settings file: before the
+// line end it reads as the line end of a file written on another system.
+std::string without_final_cr(std::string_view text) {
+  while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return std::string(text);
+}
+
 // Everything loading puts into the job state, as one text.
 std::string job_state() {
-  std::string s = libelle[0] + '\n' + avtpagimp[0] + '\n' + aprpagimp[0] + '\n';
+  auto text = [](std::string_view t) { return without_final_cr(t) + '\n'; };
+  std::string s = text(libelle[0]) + text(avtpagimp[0]) + text(aprpagimp[0]);
   for (const int16_t* v :
        {etilar, maxcareti, maxligeti, marge, maxintetihor, maxintetiver, maxetipag, maxpagcad})
     s += std::to_string(v[0]) + ';';
-  s += '\n' + inputfile + '\n' + outputfile + '\n' + std::to_string(ALECRAN) +
-       std::to_string(FIXED) + '\n';
-  if (!ALECRAN && !FIXED) s += delimiteur.value_or("(none)") + '\n';
-  for (int i = 1; i < NPLACE; ++i)
-    s += std::string(place[i].view()) + '|' + std::string(champ[i].view()) + '\n';
+  s += '\n' + text(inputfile) + text(outputfile) + std::to_string(ALECRAN) + std::to_string(FIXED) +
+       '\n';
+  if (!ALECRAN && !FIXED) s += text(delimiteur.value_or("(none)"));
+  for (int i = 1; i < NPLACE; ++i) s += text(place[i].view()) + text(champ[i].view());
   return s;
 }
 
