@@ -61,8 +61,8 @@ TEST_F(RunPlace, SettingsFileThatCannotBeWrittenIsReportedAfterTheLabels) {
   ASSERT_TRUE(fill(t, 8, 13, "1"));
   ASSERT_TRUE(t.wait_for_text("Erreur ecriture fichier BATCH: No such file or directory"));
   EXPECT_EQ(t.text_at(8, 3, 18), "     1 etiquettes.");
-  // The message covers the menu's bottom line; the mark stands on Quitter.
-  EXPECT_EQ(mark_row(t), QUITTER);
+  // The message covers the menu's bottom line; the mark then comes to Quitter.
+  EXPECT_TRUE(t.wait_until([&] { return mark_row(t) == QUITTER; }, "the mark on Quitter"));
   t.press("Enter");
   ASSERT_TRUE(t.wait_for_exit());
   EXPECT_TRUE(t.exited_with(0));
