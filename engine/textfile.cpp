@@ -288,6 +288,14 @@ std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
   // A file its owner made read-only is not replaced behind their back, even though
   // the folder would allow the rename.
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return nullptr;
+  // A device, a pipe or a socket is written where it stands: a file renamed over it
+  // would replace the node itself (run as root, /dev/null for the whole system).
+  struct stat node;
+  if (::stat(target.c_str(), &node) == 0 && !S_ISREG(node.st_mode)) {
+    auto out = Writer::create(target, Mode::text);
+    if (!out) return nullptr;
+    return std::unique_ptr<Replacement>(new Replacement(std::move(out), target, ""));
+  }
   std::string temp = target + ".tmpXXXXXX";
   if (injected_failure()) return nullptr;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -315,7 +323,7 @@ std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
 Replacement::~Replacement() {
   if (!committed_) {
     out_.reset();
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
   }
 }
 
@@ -327,6 +335,7 @@ bool Replacement::commit() {
   if (!out_->write("") || !out_->flush()) return false;
   if (!sys_fsync(out_->fd_)) return false;
   if (!out_->close()) return false;
+  if (temp_.empty()) return committed_ = true;  // written in place
   if (injected_failure() || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
   committed_ = true;
   // The rename is only durable once the folder itself is on disk.

@@ -82,7 +82,8 @@ class Writer {
 
 /// Rewrites a file whole or not at all: the text goes to a new file beside it, which
 /// takes the old file's permissions and is renamed over it by commit. Until then, and
-/// whenever anything fails, the old file stays exactly as it was.
+/// whenever anything fails, the old file stays exactly as it was. A device, pipe or
+/// socket is not a file that can be replaced: it is written in place.
 class Replacement {
  public:
   /// Starts the rewrite of path; null when the new file cannot be made (errno set).

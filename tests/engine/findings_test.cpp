@@ -1,5 +1,10 @@
 // Inputs the fuzzers found wrong, each kept as a small fixture beside the test that
 // shows what the programs now do with it.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,34 @@ TEST_F(RunFindings, DataFileThatCannotBeReadFailsTheRun) {
   EXPECT_NE(msg.all().find("Err. fichier entree"), std::string::npos);
   EXPECT_EQ(msg.all().find("etiquettes"), std::string::npos);
   EXPECT_FALSE(saved);
+}
+
+// Found while writing the fault tests: a rewrite aimed at a node that is no regular file
+// (a device such as /dev/full, a socket) renamed its new file over the node, which run as
+// root replaced the device for the whole system. Such a node is now written in place; a
+// socket, which cannot be opened for writing, makes the rewrite fail and stays a socket.
+TEST_F(Findings, RewriteNeverReplacesANodeThatIsNoFile) {
+  const std::string node = path("socket");
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(node.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, node.c_str(), node.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const std::string link = path("link");
+  ASSERT_EQ(::symlink(node.c_str(), link.c_str()), 0);
+  for (const std::string& target : {node, link}) {
+    if (auto out = textfile::Replacement::begin(target)) {
+      out->write("text\n");
+      EXPECT_FALSE(out->commit());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << target;
+    EXPECT_EQ(files_in_folder(), 2u) << "a temporary file was left";
+  }
+  ::close(fd);
 }
 
 }  // namespace
