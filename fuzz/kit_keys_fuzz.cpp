@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxKeys = 48;
+
 class QueueKeys : public KeySource {
  public:
   explicit QueueKeys(std::deque<Key>* keys) : keys_(keys) {}
@@ -104,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   settings.erase = in.byte() & 1 ? 8 : 127;
   settings.utf8 = in.byte() & 1;
   const int query_size = 1 + in.byte() % 63;
-  const std::deque<Key> keys = bios_keys_of(in.rest(), settings);
+  std::deque<Key> keys = bios_keys_of(in.rest(), settings);
+  // Each key read redraws the kit's whole screen: a few dozen keys are enough to reach
+  // every state of a query or a menu, and keep the fuzzer fast.
+  if (keys.size() > kMaxKeys) keys.resize(kMaxKeys);
   static std::deque<Key> feed;
   feed = keys;
   desk_reset(std::make_unique<QueueKeys>(&feed), std::make_unique<NoDisplay>());
