@@ -152,6 +152,38 @@ TEST_F(BatchTest, LayoutTooWideEndsWithItsMessage) {
   EXPECT_EQ(session->row(1), "Augmenter MAX_RECLEN et recompiler");
 }
 
+// The lookup's own rules, through the real program: a key followed by letters is found,
+// a one-digit line key is not, only the first of two sections counts, a value keeps its
+// "=", and no donnees (or an empty one) makes a screen job.
+std::string odd_settings(const std::string& files) {
+  return "[format]\nlibelle=A=B\nnbre_en_largeur=1\nnbre_caracteres=6\nnbre_lignes=2\n"
+         "margeXY=2\n[format]\nespace_vertical=5\n[fichiers]\n" +
+         files +
+         "etiquettes=etiquettes.prn\n[presentation]\nligne1=zzz\nligne02=ok\n"
+         "[execution]\nnombre=2\n";
+}
+
+TEST_F(BatchTest, LookupRulesHoldInABatchRun) {
+  for (std::string files : {"", "donnees=\n"}) {
+    SCOPED_TRACE(files);
+    dir.write("odd.ini", odd_settings(files));
+    run({"-l", "odd.ini", "-e", "saved.ini"});
+    EXPECT_TRUE(session->exited_with(0));
+    EXPECT_EQ(labels(), "        \r\n  ok    \r\n        \r\n  ok    \r\n\f");
+    std::string saved = slurp(dir.path("saved.ini"));
+    EXPECT_NE(saved.find("libelle=A=B\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("espace_vertical=0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("donnees=ECRAN\r\n"), std::string::npos) << saved;
+  }
+}
+
+TEST_F(BatchTest, LowerCaseEcranIsADataFileName) {
+  dir.write("odd.ini", odd_settings("donnees=ecran\n"));
+  run({"-l", "odd.ini"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(session->row(1), "Pas de fichier input : No such file or directory");
+}
+
 // The bundled examples, each run as the README says, in a copy of the folder.
 struct ExampleJob {
   std::vector<std::string> args;
