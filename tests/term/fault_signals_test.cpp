@@ -3,9 +3,12 @@
 // found it. SIGTSTP then SIGCONT in a screen give the terminal back, then take it again
 // with the screen still working.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -124,21 +127,43 @@ TEST(TavuunxSignals, EndingSignalInEveryScreenLeavesTheTerminalAsFound) {
   }
 }
 
+// The process running program (a copy in a folder of the test's own), 0 when none.
+pid_t pid_of(const std::string& program) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path() / "exe", ec).string() == program)
+      return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+// A shell with job control runs a copy of the program in a process group of its own, as
+// a user's shell does: only then does SIGTSTP really stop it. When it stops, the shell
+// waits for a line, then brings it back to the foreground (SIGCONT).
 TEST(TavuunxSignals, StopAndContinueInAFormGiveBackAWorkingScreen) {
   Folder dir;
   prepare(dir, true);
-  TerminalSession t(TAVUUNX_PATH, in(dir));
+  const std::string copy = std::filesystem::canonical(dir.path()).string() + "/tavuunx";
+  std::filesystem::copy_file(TAVUUNX_PATH, copy);
+  TerminalSession t("/bin/bash", in(dir, {"-c", "set -m; \"$0\"; read -r line; fg", copy}));
   ASSERT_TRUE(choose(t, FORMATS, FICHIERS));
   ASSERT_TRUE(cursor_at(t, 6, 23));
-  t.signal(SIGTSTP);
+  ASSERT_FALSE(t.termios_unchanged());
+  const pid_t program = pid_of(copy);
+  ASSERT_GT(program, 0);
+  ::kill(program, SIGTSTP);
   ASSERT_TRUE(t.wait_until([&] { return static_cast<bool>(t.termios_unchanged()); },
                            "the terminal settings given back on SIGTSTP"));
-  t.signal(SIGCONT);
+  t.press("Enter");  // the shell's read: it continues the program in the foreground
   ASSERT_TRUE(
       t.wait_until([&] { return !t.termios_unchanged(); }, "raw mode taken back on SIGCONT"));
-  // The form still takes keys: the typed name is echoed, the next fields follow, and the
-  // menu comes back for the next step.
-  ASSERT_TRUE(fill(t, 6, 23, "adresses.txt"));
+  // The form still takes keys (this program keeps no screen to repaint: the shell's
+  // lines stay where they were written): the name typed now is taken, the next fields
+  // follow at their places, and the menu comes back for the next step.
+  t.send("adresses.txt");
+  t.press("Enter");
   ASSERT_TRUE(fill(t, 6, 63, ";"));
   ASSERT_TRUE(fill(t, 7, 23, "out.txt"));
   ASSERT_TRUE(quit(t, PRESENTATION));
