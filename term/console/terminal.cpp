@@ -93,6 +93,10 @@ void on_ending_signal(int sig) {
   reraise(sig);  // the shell sees the program die by this signal
 }
 
+bool in_foreground() {
+  return tty >= 0 && tcgetpgrp(tty) == getpgrp();
+}
+
 void on_stop(int sig) {
   int saved_errno = errno;
   if (raw_on) {
@@ -101,11 +105,19 @@ void on_stop(int sig) {
   }
   reraise(sig);  // stops here until SIGCONT
   set_handler(SIGTSTP, on_stop);
+  // A SIGCONT that continued us waits, blocked, for its own handler. With none pending the
+  // stop never happened (a process group without a job-control shell is not stopped),
+  // or raising the stop discarded a SIGCONT that came too early: either way nobody will
+  // continue us, so the terminal is taken back now.
+  sigset_t pending;
+  if (stopped && sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT) && !gone &&
+      (!have_termios || in_foreground())) {
+    stopped = 0;
+    take_back();
+    resumed = 1;
+    wake();
+  }
   errno = saved_errno;
-}
-
-bool in_foreground() {
-  return tty >= 0 && tcgetpgrp(tty) == getpgrp();
 }
 
 void on_continue(int) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 extern char** environ;
@@ -69,9 +71,46 @@ std::vector<std::string> build_env(const Launch& l) {
   return env;
 }
 
+// Ends this process the way the job ended: with its status, or by its signal.
+[[noreturn]] void end_like(int status) {
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    ::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    kill(getpid(), sig);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+}
+
+// The session leader plays the shell: the program runs as a job of its own in the
+// foreground, so a stop really stops it, as it would under an interactive shell (a
+// process group with no such parent in its session is never stopped by the system).
+[[noreturn]] void run_as_job(pid_t job) {
+  setpgid(job, job);
+  for (int s : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(s, SIG_IGN);
+  for (;;) {
+    int st = 0;
+    pid_t w = waitpid(job, &st, WUNTRACED);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) _exit(125);
+    if (WIFEXITED(st) || WIFSIGNALED(st)) end_like(st);
+  }
+}
+
 [[noreturn]] void run_child(int slave, const std::string& program, const Launch& l,
                             const std::vector<std::string>& env) {
   if (login_tty(slave) != 0) _exit(126);
+  pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job > 0) run_as_job(job);
+  setpgid(0, 0);
+  ::signal(SIGTTOU, SIG_IGN);  // taking the foreground from the background
+  tcsetpgrp(STDIN_FILENO, getpid());
   // The test runner may have changed signal handling; the program starts as from a shell.
   for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
   sigset_t none;
@@ -154,6 +193,8 @@ TerminalSession::TerminalSession(const std::string& program, Launch launch)
 
 TerminalSession::~TerminalSession() {
   if (pid_ > 0 && !ended_) {
+    const pid_t j = job();
+    if (j > 0) kill(-j, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -409,8 +450,29 @@ std::string TerminalSession::screen_dump() const {
   return o.str();
 }
 
+pid_t TerminalSession::job() const {
+  pid_t fg = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return fg > 0 && fg != pid_ ? fg : -1;
+}
+
 void TerminalSession::signal(int sig) {
-  if (pid_ > 0 && !ended_) kill(pid_, sig);
+  if (pid_ <= 0 || ended_) return;
+  const pid_t j = job();
+  kill(j > 0 ? j : pid_, sig);
+}
+
+bool TerminalSession::stopped() const {
+  const pid_t j = job();
+  if (j <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(j) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  auto close = line.rfind(')');  // the state follows the command name in parentheses
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+testing::AssertionResult TerminalSession::wait_for_stop() {
+  return wait_until([this] { return stopped(); }, "the program stopped");
 }
 
 testing::AssertionResult TerminalSession::exited_with(int status) {

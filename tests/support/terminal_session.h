@@ -134,8 +134,13 @@ class TerminalSession {
   // ---- The process ----
   /// True while the program runs (reads what it wrote meanwhile).
   bool running();
-  /// Sends a signal to the program.
+  /// Sends a signal to the program. It runs as a foreground job under a small stand-in
+  /// for a shell, so SIGTSTP really stops it and SIGCONT continues it.
   void signal(int sig);
+  /// True while the program is stopped (by SIGTSTP, say).
+  bool stopped() const;
+  /// Until the program has stopped; send SIGCONT only after this, as a shell would.
+  testing::AssertionResult wait_for_stop();
   /// The program ended by exit with status.
   testing::AssertionResult exited_with(int status);
   /// The program was ended by signal sig.
@@ -145,6 +150,7 @@ class TerminalSession {
   testing::AssertionResult termios_unchanged() const;
 
  private:
+  pid_t job() const;  ///< the program's process group, -1 before it has one
   void pump(int timeout_ms);
   void reap();
   void drain();

@@ -191,8 +191,10 @@ TEST(ConsoleSignals, ResizeAndContinueCallTheRepaintHook) {
   t.signal(SIGWINCH);
   ASSERT_TRUE(t.wait_for_text("repainted"));
   t.signal(SIGTSTP);
-  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, "the normal screen on a stop"));
-  EXPECT_TRUE(t.termios_unchanged());
+  // The exit bytes go out first, then the settings are put back, then the stop.
+  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen() && t.termios_unchanged(); },
+                           "the normal screen and the settings given back on a stop"));
+  ASSERT_TRUE(t.wait_for_stop());
   t.signal(SIGCONT);
   ASSERT_TRUE(t.wait_until([&] { return !t.termios_unchanged(); }, "raw mode again"));
   ASSERT_TRUE(t.wait_until(

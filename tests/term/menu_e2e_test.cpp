@@ -196,6 +196,7 @@ TEST(MainMenu, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   t.signal(SIGTSTP);
   ASSERT_TRUE(t.wait_until([&] { return static_cast<bool>(t.termios_unchanged()); },
                            "the terminal settings given back on SIGTSTP"));
+  ASSERT_TRUE(t.wait_for_stop());
   t.signal(SIGCONT);
   ASSERT_TRUE(
       t.wait_until([&] { return !t.termios_unchanged(); }, "raw mode taken back on SIGCONT"));
