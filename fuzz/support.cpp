@@ -5,19 +5,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace fuzz {
 
 const std::string& work_dir() {
-  static const std::string dir = [] {
+  // Never destroyed, so that the clean-up at exit can still name it.
+  static const std::string* dir = [] {
     std::string base = "/tmp";
     if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";  // no disk I/O per input
-    std::string tmpl = base + "/tavu_fuzz_XXXXXX";
-    if (!::mkdtemp(tmpl.data())) fail("cannot make a work folder");
-    return tmpl;
+    auto* made = new std::string(base + "/tavu_fuzz_XXXXXX");
+    if (!::mkdtemp(made->data())) fail("cannot make a work folder");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*dir, ec);
+    });
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 std::string work_path(const std::string& name) {
