@@ -134,6 +134,12 @@ Lookup read_inifile(const std::string& fileini, std::string_view section,
     found.value = match_key(nom_zone, parametre, matched);
     if (matched) break;
   }
+  // A read that failed is no end of the file: the key may stand further on, and taking
+  // it as missing would run a different job.
+  if (in->failed()) {
+    found.error = errno ? errno : EIO;
+    found.value.reset();
+  }
   return found;
 }
 

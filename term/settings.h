@@ -11,7 +11,7 @@ extern std::string nom_zone;
 
 /// What one lookup found.
 struct Lookup {
-  int error = 0;                     ///< the system's reason when the file did not open, else 0
+  int error = 0;  ///< the system's reason when the file could not be opened or read, else 0
   std::optional<std::string> value;  ///< the key's value; none when absent or empty
   /// The file could be read.
   bool opened() const { return error == 0; }
