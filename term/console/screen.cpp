@@ -16,16 +16,7 @@ namespace console {
 namespace {
 
 void write_all(int fd, std::string_view bytes) {
-  if (terminal_gone()) return;
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
+  if (!terminal_gone()) write_fully(fd, bytes.data(), bytes.size());
 }
 
 void write_fd(int fd, std::string_view bytes) {

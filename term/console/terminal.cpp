@@ -32,22 +32,11 @@ std::function<void()> repaint;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// Async-signal-safe: write(2) only.
-void write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 // Async-signal-safe: the handlers and the ordinary restore share it.
 void give_back() {
   if (!raw_on) return;
   raw_on = 0;
-  if (!gone) write_all(STDOUT_FILENO, exit_bytes, static_cast<std::size_t>(exit_len));
+  if (!gone) write_fully(STDOUT_FILENO, exit_bytes, static_cast<std::size_t>(exit_len));
   if (have_termios) tcsetattr(tty, TCSANOW, &saved_termios);
 }
 
@@ -177,6 +166,16 @@ void guarded(F f) {
 }
 
 }  // namespace
+
+void write_fully(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
 
 int input_fd() {
   if (!tty_opened) {

@@ -2,6 +2,7 @@
 // The controlling terminal: raw mode for reading keys, and putting the terminal back as
 // it was found on every way out (normal end, exit, and the signals that end, stop or
 // continue a program). Both programs use this; nothing here knows either of them.
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -56,6 +57,10 @@ struct Size {
 };
 /// The size of the terminal the screen is written to.
 Size screen_size();
+
+/// Writes all n bytes to fd, going on after interruptions; stops at the first failure.
+/// Async-signal-safe (write(2) only), so the signal handlers use it too.
+void write_fully(int fd, const char* p, std::size_t n);
 
 /// True once the terminal has hung up (SIGHUP, or its input ended with an error).
 bool terminal_gone();

@@ -22,17 +22,9 @@ constexpr const char* enter_alternate = "\x1b[?1049h";
 // On every way out: default colours, cursor shown, back to the user's screen and cursor.
 constexpr const char* leave_alternate = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// The frame is UTF-8 already; what the program printed with stdio goes out first.
 void write_all(const std::string& bytes) {
-  std::fflush(stdout);  // what the program printed with stdio comes first
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0 && !console::terminal_gone()) {
-    ssize_t w = write(STDOUT_FILENO, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
+  console::write_bytes(bytes);
 }
 
 // The one terminal of the program: what it shows now, and how it shows it.
