@@ -1,0 +1,78 @@
+// tavu's formats file in a folder its user may not write (or itself read-only): a new
+// format cannot be written, the window says so, and formats.txt stays byte for byte as
+// it was, with no temporary file beside it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/win/tavu_dir.h"
+
+namespace {
+
+using tavutest::menu_ready;
+using tavutest::TavuDir;
+using tavutest::utf8;
+using testsupport::TerminalSession;
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void enter(TerminalSession& t, const std::string& text) {
+  t.send(text);
+  t.press("Enter");
+}
+
+TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no other user to be";
+  const char* const kLine =
+      "Ancien                        ;   1;  30;   2;   0;   0;   0;   0;   0;;;\r\n";
+  TavuDir d(kLine);
+  // The program's own folder belongs to root: nobody may read it but not write in it.
+  ::chmod(d.dir.c_str(), 0755);
+  ASSERT_EQ(::chown(d.at("formats.txt").c_str(), kNobody, kNobody), 0);
+  const auto before = names_in(d.dir);
+  testsupport::Launch l =
+      d.launch({"--reuid=65534", "--regid=65534", "--clear-groups", d.program()});
+  TerminalSession t("/usr/bin/setpriv", l);
+  ASSERT_TRUE(menu_ready(t));
+  t.send(
+      "\x1b"
+      "f");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Formats pr\x82"
+                           "d\x82"
+                           "finis")));
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_text(" Nouveau format "));
+  enter(t, "Nouveau");
+  for (const char* n : {"25", "4", "3", "2", "1", "0", "7", "0"}) enter(t, n);
+  enter(t, "\\012");
+  enter(t, "");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Erreur \x82"
+                           "criture fichier formats")));
+  enter(t, "");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  EXPECT_EQ(d.read("formats.txt"), std::string(kLine));
+  EXPECT_EQ(names_in(d.dir), before) << "no temporary file";
+  t.send(
+      "\x1b"
+      "q");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
+}  // namespace
