@@ -19,3 +19,6 @@ void strip_controls_and_trailing_blanks(char* text);
 /// Cleans a field store by the rule of the edition in force: rts then rctrl in the
 /// terminal edition, strip_controls_and_trailing_blanks in the windowed edition.
 void clean_field(LIGNE& field);
+/// The same with the edition's choice taken beforehand (windowed: the windowed rule), for
+/// the printing run, which cleans every field of every label.
+void clean_field(LIGNE& field, bool windowed);

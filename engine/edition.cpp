@@ -38,13 +38,8 @@ const Edition windowed_edition = {
     nullptr,
 };
 
-namespace {
-const Edition* current = &terminal_edition;
-}
+const Edition* edition_detail::current = &terminal_edition;
 
-const Edition& edition() {
-  return *current;
-}
 void set_edition(const Edition& e) {
-  current = &e;
+  edition_detail::current = &e;
 }

@@ -26,7 +26,15 @@ extern const Edition terminal_edition;
 /// The windowed program's values.
 extern const Edition windowed_edition;
 
-/// The edition in force; the terminal one until set_edition is called.
-const Edition& edition();
+namespace edition_detail {
+/// The edition in force; only set_edition changes it.
+extern const Edition* current;
+}  // namespace edition_detail
+
+/// The edition in force; the terminal one until set_edition is called. Inline, since
+/// every append to a line buffer asks it for the limit.
+inline const Edition& edition() {
+  return *edition_detail::current;
+}
 /// Chooses the edition; called once by each program's main, and by tests.
 void set_edition(const Edition& e);

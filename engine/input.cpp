@@ -94,7 +94,7 @@ void read_delimited_record() {
   if (line_end) mes.truncate(mes.size() - 1);
   // With no delimiter the record is not split: the line is field 1 whole.
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
-  if (mes.append(std::string_view(delimiteur->data(), 1)) == 0) closing_delimiter_implied = true;
+  if (mes.push_back((*delimiteur)[0]) == 0) closing_delimiter_implied = true;
 }
 
 }  // namespace
@@ -164,24 +164,25 @@ void read_record(bool first) {
 }
 
 void split_record() {
-  std::string_view rest = mes.view();
   const int stores = edition().field_stores;
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
-    champ[1].assign(rest);
+    champ[1].assign(mes, 0, mes.size());
     return;
   }
   const char d = (*delimiteur)[0];
+  const char* text = mes.c_str();
+  std::size_t at = 0;
   // Fields beyond the stores are ignored.
   for (int k = 1; k <= stores; ++k) {
-    const void* at = std::memchr(rest.data(), d, rest.size());
-    if (!at) {
+    const void* found = std::memchr(text + at, d, mes.size() - at);
+    if (!found) {
       // What follows the last delimiter is not a field, unless the record filled mes
       // and its closing delimiter stood for the end.
-      if (closing_delimiter_implied) champ[k].assign(rest);
+      if (closing_delimiter_implied) champ[k].assign(mes, at, mes.size() - at);
       return;
     }
-    std::size_t n = static_cast<const char*>(at) - rest.data();
-    champ[k].assign(rest.substr(0, n));
-    rest.remove_prefix(n + 1);
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    champ[k].assign(mes, at, end - at);
+    at = end + 1;
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -15,7 +17,10 @@ class LIGNE {
   /// Characters this line may hold in the current edition.
   static std::size_t limit() { return static_cast<std::size_t>(edition().ligne_max); }
 
-  void clear() { len_ = 0; buf_[0] = 0; }
+  void clear() {
+    len_ = 0;
+    buf_[0] = 0;
+  }
   std::size_t size() const { return len_; }
   bool empty() const { return len_ == 0; }
   const char* c_str() const { return buf_; }
@@ -33,6 +38,25 @@ class LIGNE {
     buf_[len_] = 0;
     return n;
   }
+  /// Appends characters pos to pos + n of another line (fewer when it is shorter),
+  /// stopping at the limit; returns the bytes appended. A line holds no zero byte, so
+  /// nothing needs looking for one.
+  std::size_t append(const LIGNE& from, std::size_t pos = 0, std::size_t n = SIZE_MAX) {
+    if (pos >= from.len_) return 0;
+    n = std::min({n, from.len_ - pos, room()});
+    std::memcpy(buf_ + len_, from.buf_ + pos, n);
+    len_ += n;
+    buf_[len_] = 0;
+    return n;
+  }
+  /// Appends the character c unless it is zero or the line is full; returns the bytes
+  /// appended (0 or 1).
+  std::size_t push_back(char c) {
+    if (c == 0 || len_ >= limit()) return 0;
+    buf_[len_++] = c;
+    buf_[len_] = 0;
+    return 1;
+  }
   /// Appends count copies of c (stopping at the limit); returns the bytes appended.
   std::size_t append(char c, std::size_t count) {
     if (c == 0) return 0;
@@ -45,6 +69,11 @@ class LIGNE {
   void assign(std::string_view s) {
     clear();
     append(s);
+  }
+  /// Becomes characters pos to pos + n of another line (fewer when it is shorter).
+  void assign(const LIGNE& from, std::size_t pos, std::size_t n) {
+    clear();
+    append(from, pos, n);
   }
   /// Cuts the line to n characters (nothing happens when it is shorter).
   void truncate(std::size_t n) {

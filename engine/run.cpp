@@ -27,13 +27,13 @@ bool output_ok() {
 // What the edition decides for every field, taken once per run: the run asks it for
 // every field of every label.
 struct FieldRules {
-  bool any_flag;  // tavu: any non-zero flag sets an attribute; tavuunx: only "1"
+  bool windowed;  // tavu: any non-zero flag sets an attribute and cleans the tavu way
   long stores;    // field numbers 0..stores have a store
 };
 FieldRules rules;
 
 bool attribute_set(int j) {
-  return rules.any_flag ? attr[j] != 0 : attr[j] == '1';
+  return rules.windowed ? attr[j] != 0 : attr[j] == '1';
 }
 
 // The presentation cut into field numbers once per run: it does not change while the run
@@ -73,13 +73,13 @@ void place_field(const Sheet& s, long k, int i, long j) {
   LIGNE& line = impr[i];
   bool known = j >= 0 && j <= rules.stores;
   bool framed = known && attribute_set(static_cast<int>(j));
-  if (known) clean_field(champ[j]);
+  if (known) clean_field(champ[j], rules.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
   long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
-  if (known && room > 0) line.append(champ[j].view().substr(0, static_cast<std::size_t>(room)));
+  if (known && room > 0) line.append(champ[j], 0, static_cast<std::size_t>(room));
   if (framed) append_attribute(line, i, aprchamp[j]);
-  if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.append(' ', 1);
+  if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.push_back(' ');
 }
 
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
@@ -95,8 +95,7 @@ void compose_label(const Sheet& s, long k) {
 void print_row(const Sheet& s) {
   for (auto& a : lgattr) a = 0;
   for (int i = 1; i <= s.L; ++i) {
-    poutput->write(impr[i].view());
-    poutput->write("\n");
+    poutput->write_line(impr[i].view());
     impr[i].clear();
   }
   for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");

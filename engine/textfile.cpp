@@ -77,14 +77,17 @@ bool sys_fsync(int fd) {
 // How many of the n bytes at p are taken as they are: in text mode a carriage return
 // and the end-of-data byte need a look, and a line read stops at a line feed.
 std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
-  if (mode == Mode::binary && !line) return n;
-  const bool text = mode == Mode::text;
-  std::size_t i = 0;
-  for (; i < n; ++i) {
-    unsigned char c = p[i];
-    if ((line && c == '\n') || (text && (c == '\r' || c == kEndOfData))) break;
+  // Each search is cut short by the one before, and memchr outruns a loop over bytes.
+  auto before = [p, &n](unsigned char c) {
+    if (const void* at = std::memchr(p, c, n))
+      n = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p);
+  };
+  if (line) before('\n');
+  if (mode == Mode::text) {
+    before('\r');
+    before(kEndOfData);
   }
-  return i;
+  return n;
 }
 
 std::string folder_of(const std::string& path) {
@@ -174,7 +177,8 @@ bool Reader::read_line(std::string& out, std::size_t max) {
 }
 
 bool Reader::read_line(LIGNE& out, std::size_t max) {
-  char line[LIGNE::capacity + 1];
+  // Read straight into the line; resync then ends it at its first zero byte.
+  char* line = out.data();
   // Never more than the line can hold, or the rest of the line would be lost.
   max = std::min(max, LIGNE::limit());
   std::size_t n = 0;
@@ -191,7 +195,8 @@ bool Reader::read_line(LIGNE& out, std::size_t max) {
     line[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  out.assign(std::string_view(line, n));
+  line[n] = 0;
+  out.resync();
   return n > 0;
 }
 
@@ -262,6 +267,14 @@ bool Writer::write(std::string_view s) {
       s.remove_prefix(1);
     }
   }
+  return true;
+}
+
+bool Writer::write_line(std::string_view s) {
+  if (!write(s)) return false;
+  if (len_ + 2 > sizeof buf_ && !flush()) return false;
+  if (mode_ == Mode::text) buf_[len_++] = '\r';
+  buf_[len_++] = '\n';
   return true;
 }
 

@@ -62,6 +62,8 @@ class Writer {
 
   /// Writes s (each line feed as CR LF in text mode); false once anything has failed.
   bool write(std::string_view s);
+  /// Writes s, then a line end (CR LF in text mode); false once anything has failed.
+  bool write_line(std::string_view s);
   /// Flushes and closes; false when anything written was lost. errno tells why.
   bool close();
   /// The errno of the first failure, 0 when none.
