@@ -61,7 +61,12 @@ class LIGNE {
   std::size_t append(char c, std::size_t count) {
     if (c == 0) return 0;
     if (count > room()) count = room();
-    std::memset(buf_ + len_, c, count);
+    // A block at a time, the last one running on into the slack after the limit: for the
+    // short runs of blanks that pad every label line this is several times faster than
+    // the string instructions a compiler picks for a bounded fill.
+    char block[kBlock];
+    std::memset(block, c, kBlock);
+    for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(buf_ + len_ + i, block, kBlock);
     len_ += count;
     buf_[len_] = 0;
     return count;
@@ -91,6 +96,8 @@ class LIGNE {
   }
 
  private:
-  char buf_[capacity + 1] = {};
+  static constexpr std::size_t kBlock = 16;
+  // The text, its terminator, and room for the last block of a fill to run on.
+  char buf_[capacity + 1 + kBlock - 1] = {};
   std::size_t len_ = 0;
 };
