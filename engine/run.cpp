@@ -93,7 +93,9 @@ void compose_label(const Sheet& s, long k) {
 
 // Writes the row buffers impr[1..L] and the V empty lines after them, then empties them.
 void print_row(const Sheet& s) {
-  for (auto& a : lgattr) a = 0;
+  // Only the row's own lines can have counted attribute bytes; the others were emptied
+  // when the labels began and stay empty, so they need no clearing at every row.
+  for (long i = 0; i <= s.L; ++i) lgattr[i] = 0;
   for (int i = 1; i <= s.L; ++i) {
     poutput->write_line(impr[i].view());
     impr[i].clear();

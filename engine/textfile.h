@@ -79,7 +79,9 @@ class Writer {
   Mode mode_;
   int error_ = 0;
   std::size_t len_ = 0;
-  char buf_[1 << 16];
+  // Large: the kernel takes big writes into a file at less cost per byte, which shows in
+  // the printed output of a big job (a tenth of its time at a million labels).
+  char buf_[1 << 20];
 };
 
 /// Rewrites a file whole or not at all: the text goes to a new file beside it, which
