@@ -262,6 +262,8 @@ bool Writer::write(std::string_view s) {
     len_ += run;
     s.remove_prefix(run);
     if (!s.empty() && s[0] == '\n' && mode_ == Mode::text) {
+      // The bytes before it may have filled the buffer to its last byte.
+      if (len_ + 2 > sizeof buf_ && !flush()) return false;
       buf_[len_++] = '\r';
       buf_[len_++] = '\n';
       s.remove_prefix(1);

@@ -113,4 +113,24 @@ TEST_F(Findings, RewriteNeverReplacesANodeThatIsNoFile) {
   ::close(fd);
 }
 
+// The run fuzzer found that a line end arriving when the writer's buffer held one byte
+// less than its size wrote its carriage return and line feed one byte past the buffer
+// (caught by the sanitizers). Every length around the buffer's size now goes out whole.
+TEST_F(Findings, LineEndAtTheEndOfTheWriteBufferStaysInside) {
+  // Around every buffer size the writer has had or may have.
+  std::vector<std::size_t> lengths;
+  for (std::size_t size : {std::size_t{1} << 16, std::size_t{1} << 20})
+    for (std::size_t n = size - 3; n <= size + 1; ++n) lengths.push_back(n);
+  for (std::size_t n : lengths) {
+    SCOPED_TRACE(n);
+    auto out = textfile::Writer::create(path("out"), textfile::Mode::text);
+    ASSERT_TRUE(out);
+    const std::string text(n, 'x');
+    EXPECT_TRUE(out->write(text + "\n"));
+    EXPECT_TRUE(out->write_line(text));
+    EXPECT_TRUE(out->close());
+    EXPECT_EQ(read("out"), text + "\r\n" + text + "\r\n");
+  }
+}
+
 }  // namespace
