@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -41,7 +40,7 @@ class LIGNE {
   /// Appends characters pos to pos + n of another line (fewer when it is shorter),
   /// stopping at the limit; returns the bytes appended. A line holds no zero byte, so
   /// nothing needs looking for one.
-  std::size_t append(const LIGNE& from, std::size_t pos = 0, std::size_t n = SIZE_MAX) {
+  std::size_t append(const LIGNE& from, std::size_t pos, std::size_t n) {
     if (pos >= from.len_) return 0;
     n = std::min({n, from.len_ - pos, room()});
     std::memcpy(buf_ + len_, from.buf_ + pos, n);

@@ -80,6 +80,38 @@ TEST_F(TextFile, WriterTurnsLineFeedsIntoCrLf) {
             "E\r\n");
 }
 
+TEST_F(TextFile, WriteLineEndsTheLineByTheMode) {
+  auto text = textfile::Writer::create(path("t"), Mode::text);
+  auto binary = textfile::Writer::create(path("b"), Mode::binary);
+  ASSERT_TRUE(text && binary);
+  for (auto* out : {text.get(), binary.get()}) {
+    EXPECT_TRUE(out->write_line("a\nb"));
+    EXPECT_TRUE(out->write_line(""));
+  }
+  EXPECT_TRUE(text->close());
+  EXPECT_TRUE(binary->close());
+  EXPECT_EQ(read("t"), "a\r\nb\r\n\r\n");
+  EXPECT_EQ(read("b"), "a\nb\n\n");
+}
+
+TEST_F(TextFile, WriteLinesLongerThanTheBufferArriveWhole) {
+  // Lines that fill the buffer to every last byte and beyond, so a line end falls on
+  // its edge.
+  std::string expected;
+  auto out = textfile::Writer::create(path("o"), Mode::text);
+  ASSERT_TRUE(out);
+  for (std::size_t n :
+       {std::size_t{1} << 20, (std::size_t{1} << 20) - 1, std::size_t{3}, std::size_t{5000}}) {
+    std::string line(n, 'x');
+    line[n / 2] = '\n';
+    ASSERT_TRUE(out->write_line(line));
+    line.replace(n / 2, 1, "\r\n");
+    expected += line + "\r\n";
+  }
+  EXPECT_TRUE(out->close());
+  EXPECT_EQ(read("o"), expected);
+}
+
 TEST_F(TextFile, ReplacementIsAllOrNothing) {
   write("f", "old\n");
   {
