@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   int status = 0;
-  struct rusage usage{};
+  struct rusage usage {};
   if (wait4(child, &status, 0, &usage) < 0) {
     std::perror("peak_rss: wait");
     return 2;
