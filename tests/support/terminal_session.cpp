@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+#include "term/console/cp437.h"
+
 namespace testsupport {
 namespace {
 
@@ -24,24 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 // After a lone Escape the console waits about 25 ms of silence; this is ample.
 constexpr auto kEscapeGap = std::chrono::milliseconds(120);
-
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
 
 int utf8_length(std::string_view s) {
   int n = 0;
@@ -413,7 +397,8 @@ char32_t TerminalSession::cell_char(int row, int col) const {
 
 std::string TerminalSession::text_at(int row, int col, int len) const {
   std::string out;
-  for (int c = col; c < col + len && c <= launch_.cols; ++c) append_utf8(out, cell_char(row, c));
+  for (int c = col; c < col + len && c <= launch_.cols; ++c)
+    console::append_utf8(out, cell_char(row, c));
   return out;
 }
 
