@@ -93,13 +93,18 @@ void compose_label(const Sheet& s, long k) {
 
 // Writes the row buffers impr[1..L] and the V empty lines after them, then empties them.
 void print_row(const Sheet& s) {
+  // Fields are cleaned of control characters, so only attribute strings can bring a
+  // line feed into a line: a line without attribute bytes is written without a search.
+  for (int i = 1; i <= s.L; ++i) {
+    if (lgattr[i] == 0)
+      poutput->write_plain_line(impr[i].view());
+    else
+      poutput->write_line(impr[i].view());
+    impr[i].clear();
+  }
   // Only the row's own lines can have counted attribute bytes; the others were emptied
   // when the labels began and stay empty, so they need no clearing at every row.
   for (long i = 0; i <= s.L; ++i) lgattr[i] = 0;
-  for (int i = 1; i <= s.L; ++i) {
-    poutput->write_line(impr[i].view());
-    impr[i].clear();
-  }
   for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");
 }
 

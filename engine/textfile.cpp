@@ -280,6 +280,17 @@ bool Writer::write_line(std::string_view s) {
   return true;
 }
 
+bool Writer::write_plain_line(std::string_view s) {
+  if (error_) return false;
+  // Every row line of the printing run comes here; one that fits is copied whole.
+  if (len_ + s.size() + 2 > sizeof buf_) return write_line(s);
+  std::memcpy(buf_ + len_, s.data(), s.size());
+  len_ += s.size();
+  if (mode_ == Mode::text) buf_[len_++] = '\r';
+  buf_[len_++] = '\n';
+  return true;
+}
+
 bool Writer::close() {
   if (fd_ < 0) return error_ == 0;
   bool ok = flush();

@@ -64,6 +64,8 @@ class Writer {
   bool write(std::string_view s);
   /// Writes s, then a line end (CR LF in text mode); false once anything has failed.
   bool write_line(std::string_view s);
+  /// The same for a line the caller knows holds no line feed: nothing is searched.
+  bool write_plain_line(std::string_view s);
   /// Flushes and closes; false when anything written was lost. errno tells why.
   bool close();
   /// The errno of the first failure, 0 when none.

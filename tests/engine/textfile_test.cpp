@@ -112,6 +112,22 @@ TEST_F(TextFile, WriteLinesLongerThanTheBufferArriveWhole) {
   EXPECT_EQ(read("o"), expected);
 }
 
+TEST_F(TextFile, PlainLinesArriveWholeAcrossTheBufferEdge) {
+  // Plain lines are copied without a search; those that would pass the buffer's end take
+  // the ordinary way.
+  std::string expected;
+  auto out = textfile::Writer::create(path("o"), Mode::text);
+  ASSERT_TRUE(out);
+  for (std::size_t n : {(std::size_t{1} << 20) - 3, std::size_t{2}, std::size_t{1} << 20,
+                        std::size_t{0}, std::size_t{7}}) {
+    std::string line(n, 'y');
+    ASSERT_TRUE(out->write_plain_line(line));
+    expected += line + "\r\n";
+  }
+  EXPECT_TRUE(out->close());
+  EXPECT_EQ(read("o"), expected);
+}
+
 TEST_F(TextFile, ReplacementIsAllOrNothing) {
   write("f", "old\n");
   {
