@@ -113,15 +113,23 @@ InputKind open_input(std::string_view name, const std::optional<std::string>& la
   // A layout file that cannot be opened is passed over: the records are delimited.
   auto pdef = textfile::Reader::open(*layout, textfile::Mode::text);
   if (!pdef) return InputKind::delimited;
+  const bool fits = load_layout(*pdef);
+  // One that cannot be read is passed over the same way, rather than cutting every
+  // record by a layout of nothing.
+  if (pdef->failed()) return InputKind::delimited;
   auto mode = edition().fixed_binary ? textfile::Mode::binary : textfile::Mode::text;
   pinput = textfile::Reader::open(inputfile, mode);
   if (!pinput) return InputKind::not_opened;
   FIXED = 1;
-  return load_layout(*pdef) ? InputKind::fixed : InputKind::too_wide;
+  return fits ? InputKind::fixed : InputKind::too_wide;
 }
 
 bool load_layout(textfile::Reader& layout) {
   res = layout.read_line(mes, LIGNE::limit());
+  if (layout.failed()) {
+    nbrechamp = 0;  // what was read is no layout; the caller passes the file over
+    return true;
+  }
   // Runs of ";" count as one and a ";" at the start is skipped. Widths beyond what lc
   // holds are ignored.
   int tokens = 0;

@@ -59,6 +59,18 @@ TEST_F(Input, MissingLayoutFileMakesTheInputDelimited) {
   EXPECT_EQ(FIXED, 0);
 }
 
+TEST_F(Input, LayoutFileThatCannotBeReadMakesTheInputDelimited) {
+  // The operations: open the data file, open the layout, read the layout.
+  const std::string data = write("data.txt", "x;y\n"), def = write("format.def", "300;2;\n");
+  FIXED = 1;
+  textfile::inject_fault(3);
+  EXPECT_EQ(open_input(data, def), InputKind::delimited);
+  textfile::clear_faults();
+  EXPECT_EQ(FIXED, 0);
+  delimiteur = ";";
+  EXPECT_EQ(records(2), (Records{{"x", "y"}}));
+}
+
 TEST_F(Input, NotOpenedKeepsFixed) {
   FIXED = 1;
   EXPECT_EQ(open_input(path("missing"), std::nullopt), InputKind::not_opened);
