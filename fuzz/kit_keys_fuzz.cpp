@@ -38,11 +38,9 @@ class NoDisplay : public Display {
   void beep() override {}
 };
 
-void check_pair(const Key& k, const console::Key& from) {
+void check_pair(const Key& k) {
   if (k.ch < 0 || k.ch > 255 || k.scan < 0 || k.scan > 255) fuzz::fail("a BIOS pair out of range");
-  // Only the NUL character (Ctrl-@) has neither a character nor a US-layout scan code.
-  const bool nul = from.kind == console::KeyKind::ordinary && from.code == 0;
-  if (k.ch == 0 && k.scan == 0 && !nul) fuzz::fail("a key with neither character nor scan code");
+  if (k.ch == 0 && k.scan == 0) fuzz::fail("a key with neither character nor scan code");
 }
 
 std::deque<Key> bios_keys_of(std::string_view bytes, const console::DecoderSettings& settings) {
@@ -55,7 +53,7 @@ std::deque<Key> bios_keys_of(std::string_view bytes, const console::DecoderSetti
     if (n < 0 || n > 2) fuzz::fail("bios_keys gave a count other than 0..2");
     if (n == 0 && key->kind != console::KeyKind::rejected) fuzz::fail("a key gave no BIOS key");
     for (int i = 0; i < n; ++i) {
-      check_pair(out[i], *key);
+      check_pair(out[i]);
       keys.push_back(out[i]);
     }
   }

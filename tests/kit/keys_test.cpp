@@ -27,7 +27,8 @@ TEST(KeysTest, OrdinaryKeysCarryTheirUsScanCodes) {
        {Case{"\r", {13, 28}}, Case{"\x1b", {27, 1}}, Case{" ", {32, 57}}, Case{"\t", {9, 15}},
         Case{"\x7f", {8, 14}}, Case{"\b", {8, 14}}, Case{"a", {'a', 30}}, Case{"A", {'A', 30}},
         Case{"q", {'q', 16}}, Case{"z", {'z', 44}}, Case{"1", {'1', 2}}, Case{"0", {'0', 11}},
-        Case{";", {';', 39}}, Case{"\x03", {3, 46}}, Case{"\xc3\xa9", {130, 0}}}) {
+        Case{";", {';', 39}}, Case{"\x03", {3, 46}}, Case{std::string(1, '\0'), {0, 3}},
+        Case{"\xc3\xa9", {130, 0}}}) {
     EXPECT_EQ(bios_from(c.bytes), (std::vector<Key>{c.key})) << c.bytes;
   }
 }

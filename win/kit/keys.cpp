@@ -35,6 +35,7 @@ Key bios_char_key(int ch) {
   // Ctrl + letter arrives as its control code; the BIOS gave the letter key's scan code.
   bool control_letter = ch >= 1 && ch <= 26 && ch != backspace && ch != 9 && ch != 13;
   int scan = console::us_scan_code(static_cast<unsigned char>(control_letter ? 'a' + ch - 1 : ch));
+  if (ch == 0) scan = 3;  // Ctrl-@ is Ctrl on the key of 2 and @
   return Key{ch, ch > 127 ? 0 : scan};
 }
 
