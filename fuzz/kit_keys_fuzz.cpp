@@ -18,20 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxKeys = 48;
 
-class QueueKeys : public KeySource {
- public:
-  explicit QueueKeys(std::deque<Key>* keys) : keys_(keys) {}
-  std::optional<Key> next_key() override {
-    if (keys_->empty()) return std::nullopt;
-    Key k = keys_->front();
-    keys_->pop_front();
-    return k;
-  }
-
- private:
-  std::deque<Key>* keys_;
-};
-
 class NoDisplay : public Display {
  public:
   void show(const Frame&) override {}
@@ -110,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (keys.size() > kMaxKeys) keys.resize(kMaxKeys);
   static std::deque<Key> feed;
   feed = keys;
-  desk_reset(std::make_unique<QueueKeys>(&feed), std::make_unique<NoDisplay>());
+  desk_reset(std::make_unique<QueuedKeys>(&feed), std::make_unique<NoDisplay>());
   while (!feed.empty()) query(query_size, feed);
   feed = keys;
   menu(feed);

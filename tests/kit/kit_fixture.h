@@ -12,19 +12,7 @@
 #include "win/kit/kit.h"
 
 /// Keys handed out in order; none once the script is spent.
-class ScriptKeys : public KeySource {
- public:
-  explicit ScriptKeys(std::deque<Key>* keys) : keys_(keys) {}
-  std::optional<Key> next_key() override {
-    if (keys_->empty()) return std::nullopt;
-    Key k = keys_->front();
-    keys_->pop_front();
-    return k;
-  }
-
- private:
-  std::deque<Key>* keys_;
-};
+using ScriptKeys = QueuedKeys;
 
 /// Counts what the kit sent.
 struct Shown {

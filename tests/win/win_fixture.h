@@ -23,20 +23,16 @@ inline constexpr Key f2{0, 60}, alt_f{0, 33};
 }  // namespace keys
 
 /// Scripted keys; the screen is kept each time a key is asked for.
-class SnapshotKeys : public KeySource {
+class SnapshotKeys : public QueuedKeys {
  public:
   SnapshotKeys(std::deque<Key>* keys, std::vector<Frame>* screens)
-      : keys_(keys), screens_(screens) {}
+      : QueuedKeys(keys), screens_(screens) {}
   std::optional<Key> next_key() override {
     screens_->push_back(desk_compose());
-    if (keys_->empty()) return std::nullopt;
-    Key k = keys_->front();
-    keys_->pop_front();
-    return k;
+    return QueuedKeys::next_key();
   }
 
  private:
-  std::deque<Key>* keys_;
   std::vector<Frame>* screens_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard as the kit sees it: (character, scan code) pairs, and where they come from.
 
+#include <deque>
 #include <optional>
 
 #include "term/console/keydecoder.h"
@@ -21,6 +22,22 @@ class KeySource {
   virtual ~KeySource() = default;
   /// Waits for the next key. None when the input has ended for good.
   virtual std::optional<Key> next_key() = 0;
+};
+
+/// Keys handed out in order from a queue its owner fills; none once it is empty. It
+/// drives the kit without a terminal: tests and fuzzing script the keyboard with it.
+class QueuedKeys : public KeySource {
+ public:
+  explicit QueuedKeys(std::deque<Key>* keys) : keys_(keys) {}
+  std::optional<Key> next_key() override {
+    if (keys_->empty()) return std::nullopt;
+    Key k = keys_->front();
+    keys_->pop_front();
+    return k;
+  }
+
+ private:
+  std::deque<Key>* keys_;
 };
 
 /// Where the kit's screen goes: the terminal, or a recorder in tests.
