@@ -26,6 +26,20 @@ std::string alt(char letter) {
   return std::string("\x1b") + letter;
 }
 
+// The Formats step choosing the chooser's entry k (0 is the creation entry); the
+// highlight then stands on the step after Formats.
+testing::AssertionResult choose_format(TerminalSession& t, int k) {
+  t.press("Enter");
+  if (auto shown = t.wait_for_text(utf8("Formats pr\x82"
+                                        "d\x82"
+                                        "finis"));
+      !shown)
+    return shown;
+  if (k > 0) t.press("Down", k);
+  t.press("Enter");
+  return t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551");
+}
+
 // The message place of a run with nobody at the keyboard but a known count.
 class Quiet : public MessagePlace {
  public:
@@ -109,14 +123,7 @@ TEST(TavuJob, DelimitedRecordsTypedThroughTheWindowsPrintWhatTheEnginePrints) {
   TerminalSession t(d.program(), d.launch());
   ASSERT_TRUE(menu_ready(t, 1));
   // Formats: the second format of the file.
-  t.press("Enter");
-  ASSERT_TRUE(
-      t.wait_for_text(utf8("Formats pr\x82"
-                           "d\x82"
-                           "finis")));
-  t.press("Down", 2);
-  t.press("Enter");
-  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  ASSERT_TRUE(choose_format(t, 2));
   // Files: delimited records, ";", the output.
   t.send(alt('i'));
   ASSERT_TRUE(t.wait_for_text(" Fichiers "));
@@ -179,14 +186,7 @@ TEST(TavuJob, ScreenLabelsAskTheirNumberAtTheMessagePlace) {
   TavuDir d(fixture("formats.txt"));
   TerminalSession t(d.program(), d.launch());
   ASSERT_TRUE(menu_ready(t, 1));
-  t.press("Enter");
-  ASSERT_TRUE(
-      t.wait_for_text(utf8("Formats pr\x82"
-                           "d\x82"
-                           "finis")));
-  t.press("Down");
-  t.press("Enter");
-  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  ASSERT_TRUE(choose_format(t, 1));
   t.send(alt('i'));
   ASSERT_TRUE(t.wait_for_text(" Fichiers "));
   t.press("Enter");  // no input name: screen labels
@@ -230,14 +230,7 @@ TEST(TavuJob, FixedRecordsFromTheLayoutAndDisplacementOfTheCommandLine) {
   d.write("fixe.dat", fixture("fixe.dat"));
   TerminalSession t(d.program(), d.launch({"format.def", "d=5"}));
   ASSERT_TRUE(menu_ready(t, 1));
-  t.press("Enter");
-  ASSERT_TRUE(
-      t.wait_for_text(utf8("Formats pr\x82"
-                           "d\x82"
-                           "finis")));
-  t.press("Down", 2);
-  t.press("Enter");
-  ASSERT_TRUE(t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"));
+  ASSERT_TRUE(choose_format(t, 2));
   t.send(alt('i'));
   ASSERT_TRUE(t.wait_for_text(" Fichiers "));
   enter(t, "fixe.dat");
