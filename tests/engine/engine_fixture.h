@@ -14,36 +14,29 @@
 #include "engine/edition.h"
 #include "engine/job.h"
 #include "engine/textfile.h"
+#include "tests/support/temp_folder.h"
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_edition(terminal_edition);
     reset_state();
-    char tmpl[] = "/tmp/engine_test_XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
   }
   void TearDown() override {
     textfile::clear_faults();
     reset_state();
     set_edition(terminal_edition);
-    ::chmod(dir_.c_str(), 0700);
-    std::filesystem::remove_all(dir_);
   }
   /// Chooses the edition and starts from its own start values.
   void use(const Edition& e) {
     set_edition(e);
     reset_state();
   }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_.path(name); }
   std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-    return path(name);
+    return folder_.write(name, bytes);
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read(const std::string& name) const { return folder_.read(name); }
   /// Names of the files in the test's folder.
   std::size_t files_in_folder() const {
     std::size_t n = 0;
@@ -51,5 +44,6 @@ class EngineTest : public ::testing::Test {
     return n;
   }
 
-  std::string dir_;
+  testsupport::TempFolder folder_;
+  const std::string& dir_ = folder_.path();  ///< the test's folder
 };

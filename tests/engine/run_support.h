@@ -19,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/run.h"
+#include "tests/support/temp_folder.h"
 
 namespace runtest {
 
@@ -50,23 +51,7 @@ class FakePlace : public MessagePlace {
 };
 
 /// A folder of its own for one test, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tavu-run-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
-  ~Scratch() { std::filesystem::remove_all(dir_); }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  /// Writes bytes to a file of the folder and returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-    return path(name);
-  }
-
- private:
-  std::string dir_;
-};
+using Scratch = testsupport::TempFolder;
 
 /// The whole content of a file, byte for byte.
 inline std::string slurp(const std::string& path) {

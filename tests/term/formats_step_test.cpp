@@ -13,6 +13,7 @@
 #include "engine/job.h"
 #include "engine/textfile.h"
 #include "term/formats_screen.h"
+#include "tests/support/temp_folder.h"
 #include "tests/term/screen_keys.h"
 
 namespace {
@@ -23,15 +24,12 @@ class FormatsStep : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "formats-step-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-    format_name = dir_ + "/formats.txt";
+    format_name = dir_.path("formats.txt");
   }
   void TearDown() override {
     textfile::clear_faults();
     close_formats();
     format_name = "formats.txt";
-    std::filesystem::remove_all(dir_);
     ScreenTest::TearDown();
   }
   void write(const std::string& bytes) const {
@@ -51,7 +49,7 @@ class FormatsStep : public ScreenTest {
     FORMAT = 0;
     FORMATS = 1;
   }
-  std::string dir_;
+  testsupport::TempFolder dir_;  ///< holds the formats file
 };
 
 TEST_F(FormatsStep, LeavingTheFormKeepsTheWorkingFormatTheJobUses) {

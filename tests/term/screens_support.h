@@ -11,35 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/terminal_session.h"
 
 namespace screens {
 
 /// A fresh folder, removed with everything in it at the end of the test.
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tavuunx-screens-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(*this / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(*this / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  bool has(const std::string& name) const { return std::filesystem::exists(*this / name); }
-
- private:
-  std::string path_;
-};
+using Folder = testsupport::TempFolder;
 
 /// tavuunx started in folder with the given words after its name.
 inline testsupport::Launch in(const Folder& folder, std::vector<std::string> args = {}) {
