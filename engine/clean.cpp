@@ -1,104 +1,13 @@
 #include "engine/clean.h"
 
-#include <cstdint>
-#include <cstring>
-
-namespace {
-
-bool is_control(unsigned char c) {
-  return c < 32 || c == 127;
-}
-
-// The cleaners below work on a text of known length n and return its new length; the
-// printing run cleans every field of every label, so none of them measures the text
-// again or walks it more than once.
-
-// Trailing blanks go, but never the first character.
-std::size_t trim_blanks_after_first(const char* text, std::size_t n) {
-  while (n > 1 && text[n - 1] == ' ') --n;
-  return n;
-}
-
-// Every trailing blank goes.
-std::size_t trim_blanks(const char* text, std::size_t n) {
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
-
-// Whether any of the eight bytes of w is a control character, all eight at once: the
-// well-known tests for a byte below a bound and for a zero byte (here: a byte equal to
-// 127 once w is xored with 127s).
-bool word_has_control(uint64_t w) {
-  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-  const uint64_t below_32 = (w - ones * 32) & ~w & highs;
-  const uint64_t del = w ^ (ones * 127);
-  const uint64_t is_127 = (del - ones) & ~del & highs;
-  return (below_32 | is_127) != 0;
-}
-
-// Most fields hold no control character at all: they are only read, eight bytes at a
-// time (the last word may overlap the one before), and never rewritten.
-bool has_control(const char* text, std::size_t n) {
-  if (n < 8) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (is_control(static_cast<unsigned char>(text[i]))) return true;
-    return false;
-  }
-  uint64_t w;
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
-    std::memcpy(&w, text + i, 8);
-    if (word_has_control(w)) return true;
-  }
-  std::memcpy(&w, text + n - 8, 8);
-  return word_has_control(w);
-}
-
-// Control characters go; a carriage return becomes a blank when cr_to_blank is set.
-std::size_t drop_controls(char* text, std::size_t n, bool cr_to_blank) {
-  if (!has_control(text, n)) return n;
-  std::size_t to = 0;
-  for (std::size_t from = 0; from < n; ++from) {
-    const auto c = static_cast<unsigned char>(text[from]);
-    if (c == 13 && cr_to_blank)
-      text[to++] = ' ';
-    else if (!is_control(c))
-      text[to++] = text[from];
-  }
-  return to;
-}
-
-std::size_t rts_n(char* text, std::size_t n) {
-  return trim_blanks_after_first(text, n);
-}
-
-std::size_t rctrl_n(char* text, std::size_t n) {
-  return drop_controls(text, n, true);
-}
-
-std::size_t stpcvt_clean_n(char* text, std::size_t n) {
-  return trim_blanks(text, drop_controls(text, n, false));
-}
-
-}  // namespace
-
-void rts(char* text) {
-  text[rts_n(text, std::strlen(text))] = 0;
-}
-
-void rctrl(char* text) {
-  text[rctrl_n(text, std::strlen(text))] = 0;
-}
-
-void strip_controls_and_trailing_blanks(char* text) {
-  text[stpcvt_clean_n(text, std::strlen(text))] = 0;
-}
+#include "engine/edition.h"
 
 void clean_field(LIGNE& field, bool windowed) {
   // A store holds no zero byte, so its length is the text's.
   char* text = field.data();
   std::size_t n = field.size();
   if (windowed)
-    n = stpcvt_clean_n(text, n);
+    n = strip_controls_and_trailing_blanks_n(text, n);
   else
     n = rctrl_n(text, rts_n(text, n));
   field.truncate(n);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/support.h"
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 namespace {
 

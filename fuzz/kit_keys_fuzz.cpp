@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "fuzz/support.h"
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 #include "win/kit/desk.h"
 #include "win/kit/kit.h"
-#include "win/kit/screen.h"
+#include "win/kit/kit_screen.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ class NoDisplay : public Display {
   void beep() override {}
 };
 
-void check_pair(const Key& k) {
+void check_pair(const BiosKey& k) {
   if (k.ch < 0 || k.ch > 255 || k.scan < 0 || k.scan > 255) fuzz::fail("a BIOS pair out of range");
   if (k.ch == 0 && k.scan == 0) fuzz::fail("a key with neither character nor scan code");
 }
 
-std::deque<Key> bios_keys_of(std::string_view bytes, const console::DecoderSettings& settings) {
-  std::deque<Key> keys;
+std::deque<BiosKey> bios_keys_of(std::string_view bytes, const console::DecoderSettings& settings) {
+  std::deque<BiosKey> keys;
   console::KeyDecoder decoder(settings);
   decoder.feed(bytes, 0);
   while (auto key = decoder.next(console::escape_timeout_ms)) {
-    Key out[2];
+    BiosKey out[2];
     int n = bios_keys(*key, out);
     if (n < 0 || n > 2) fuzz::fail("bios_keys gave a count other than 0..2");
     if (n == 0 && key->kind != console::KeyKind::rejected) fuzz::fail("a key gave no BIOS key");
@@ -46,7 +46,7 @@ std::deque<Key> bios_keys_of(std::string_view bytes, const console::DecoderSetti
   return keys;
 }
 
-void query(int size, std::deque<Key>& keys) {
+void query(int size, std::deque<BiosKey>& keys) {
   WINDOW* w = wncreate(3, 20, 7);
   if (!w || !wndsplay(w, WHERE{1, 0, 5, 5}, BORDER{65, 7, 0, "t"})) fuzz::fail("window");
   char buffer[64];
@@ -64,7 +64,7 @@ void query(int size, std::deque<Key>& keys) {
   wndstroy(w);
 }
 
-void menu(std::deque<Key>& keys) {
+void menu(std::deque<BiosKey>& keys) {
   MENU* m = mncreate(3, 12, 7, 112, 7, 7);
   if (!m) fuzz::fail("menu");
   mnitmkey(m, 0, 1, 0, "Alpha", "aA", 0);
@@ -90,11 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   settings.erase = in.byte() & 1 ? 8 : 127;
   settings.utf8 = in.byte() & 1;
   const int query_size = 1 + in.byte() % 63;
-  std::deque<Key> keys = bios_keys_of(in.rest(), settings);
+  std::deque<BiosKey> keys = bios_keys_of(in.rest(), settings);
   // Each key read redraws the kit's whole screen: a few dozen keys are enough to reach
   // every state of a query or a menu, and keep the fuzzer fast.
   if (keys.size() > kMaxKeys) keys.resize(kMaxKeys);
-  static std::deque<Key> feed;
+  static std::deque<BiosKey> feed;
   feed = keys;
   desk_reset(std::make_unique<QueuedKeys>(&feed), std::make_unique<NoDisplay>());
   while (!feed.empty()) query(query_size, feed);

@@ -1,7 +1,7 @@
 #include "term/acceptc.h"
 
-#include "term/keys.h"
-#include "term/screen.h"
+#include "term/term_keys.h"
+#include "term/term_screen.h"
 
 int acceptc(char* buffer, int length) {
   int car = 1;

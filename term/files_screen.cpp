@@ -4,8 +4,8 @@
 
 #include "engine/job.h"
 #include "term/acceptc.h"
-#include "term/menu.h"
-#include "term/screen.h"
+#include "term/main_menu.h"
+#include "term/term_screen.h"
 
 namespace {
 

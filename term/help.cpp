@@ -1,8 +1,8 @@
 #include "term/help.h"
 
 #include "term/acceptc.h"
-#include "term/menu.h"
-#include "term/screen.h"
+#include "term/main_menu.h"
+#include "term/term_screen.h"
 
 // The backslashes on page 3 are the control-string escapes shown as examples.
 const char* const help_pages[HELP_PAGES][HELP_LINES] = {

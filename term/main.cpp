@@ -4,11 +4,11 @@
 #include "engine/job.h"
 #include "term/batch.h"
 #include "term/cmdline.h"
-#include "term/console/screen.h"
+#include "console/console_screen.h"
 #include "term/files_screen.h"
 #include "term/formats_screen.h"
 #include "term/help.h"
-#include "term/menu.h"
+#include "term/main_menu.h"
 #include "term/presentation_screen.h"
 #include "term/run_place.h"
 

@@ -8,9 +8,9 @@
 #include "engine/job.h"
 #include "engine/number.h"
 #include "term/acceptc.h"
-#include "term/keys.h"
-#include "term/menu.h"
-#include "term/screen.h"
+#include "term/term_keys.h"
+#include "term/main_menu.h"
+#include "term/term_screen.h"
 
 namespace {
 

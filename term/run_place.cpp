@@ -5,7 +5,7 @@
 #include "engine/job.h"
 #include "engine/number.h"
 #include "term/acceptc.h"
-#include "term/screen.h"
+#include "term/term_screen.h"
 #include "term/settings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/number.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
-#include "win/menu.h"
+#include "win/menu_window.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "win/help_window.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
-#include "win/menu.h"
+#include "win/menu_window.h"
 #include "win/presentation_window.h"
 #include "win/run_place.h"
 

@@ -1,27 +1,27 @@
-#include "win/kit/keys.h"
+#include "win/kit/kit_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 namespace {
 
 // What the kit gets from the bytes a terminal sends for one key.
-std::vector<Key> bios_from(const std::string& bytes) {
+std::vector<BiosKey> bios_from(const std::string& bytes) {
   console::Step step = console::decode_step(bytes, true, console::DecoderSettings{});
   EXPECT_EQ(step.status, console::Step::found) << bytes;
-  Key out[2];
+  BiosKey out[2];
   int n = bios_keys(step.key, out);
-  return std::vector<Key>(out, out + n);
+  return std::vector<BiosKey>(out, out + n);
 }
 
 TEST(KeysTest, OrdinaryKeysCarryTheirUsScanCodes) {
   struct Case {
     std::string bytes;
-    Key key;
+    BiosKey key;
   };
   for (const Case& c :
        {Case{"\r", {13, 28}}, Case{"\x1b", {27, 1}}, Case{" ", {32, 57}}, Case{"\t", {9, 15}},
@@ -29,7 +29,7 @@ TEST(KeysTest, OrdinaryKeysCarryTheirUsScanCodes) {
         Case{"q", {'q', 16}}, Case{"z", {'z', 44}}, Case{"1", {'1', 2}}, Case{"0", {'0', 11}},
         Case{";", {';', 39}}, Case{"\x03", {3, 46}}, Case{std::string(1, '\0'), {0, 3}},
         Case{"\xc3\xa9", {130, 0}}}) {
-    EXPECT_EQ(bios_from(c.bytes), (std::vector<Key>{c.key})) << c.bytes;
+    EXPECT_EQ(bios_from(c.bytes), (std::vector<BiosKey>{c.key})) << c.bytes;
   }
 }
 
@@ -51,7 +51,7 @@ TEST(KeysTest, ExtendedKeysHaveNoCharacter) {
         Case{"\x1b"
              "5",
              63}}) {
-    EXPECT_EQ(bios_from(c.bytes), (std::vector<Key>{Key{0, c.scan}})) << c.bytes;
+    EXPECT_EQ(bios_from(c.bytes), (std::vector<BiosKey>{BiosKey{0, c.scan}})) << c.bytes;
   }
 }
 
@@ -63,7 +63,7 @@ TEST(KeysTest, AltLetterGivesTheFrenchKeyScanCode) {
   for (Case c :
        {Case{'a', 16}, Case{'A', 16}, Case{'q', 30}, Case{'f', 33}, Case{'i', 23}, Case{'p', 25},
         Case{'e', 18}, Case{'x', 45}, Case{'w', 44}, Case{'z', 17}, Case{'m', 39}, Case{'n', 49}}) {
-    EXPECT_EQ(bios_from(std::string("\x1b") + c.letter), (std::vector<Key>{Key{0, c.scan}}))
+    EXPECT_EQ(bios_from(std::string("\x1b") + c.letter), (std::vector<BiosKey>{BiosKey{0, c.scan}}))
         << c.letter;
     EXPECT_EQ(azerty_scan_code(c.letter), c.scan);
   }
@@ -73,7 +73,7 @@ TEST(KeysTest, AltLetterGivesTheFrenchKeyScanCode) {
 }
 
 TEST(KeysTest, AltWithAnotherCharacterIsEscapeThenTheCharacter) {
-  EXPECT_EQ(bios_from("\x1b;"), (std::vector<Key>{Key{27, 1}, Key{';', 39}}));
+  EXPECT_EQ(bios_from("\x1b;"), (std::vector<BiosKey>{BiosKey{27, 1}, BiosKey{';', 39}}));
 }
 
 }  // namespace

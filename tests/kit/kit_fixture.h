@@ -32,9 +32,9 @@ class RecordingDisplay : public Display {
 };
 
 namespace keys {
-inline constexpr Key enter{13, 28}, escape{27, 1}, space{32, 57}, tab{9, 15}, backspace{8, 14};
-inline constexpr Key up{0, 72}, down{0, 80}, left{0, 75}, right{0, 77}, home{0, 71}, end{0, 79};
-inline constexpr Key shift_tab{0, 15}, f1{0, 59}, f10{0, 68};
+inline constexpr BiosKey enter{13, 28}, escape{27, 1}, space{32, 57}, tab{9, 15}, backspace{8, 14};
+inline constexpr BiosKey up{0, 72}, down{0, 80}, left{0, 75}, right{0, 77}, home{0, 71}, end{0, 79};
+inline constexpr BiosKey shift_tab{0, 15}, f1{0, 59}, f10{0, 68};
 }  // namespace keys
 
 /// Every test starts with an empty kit.
@@ -46,7 +46,7 @@ class KitTest : public ::testing::Test {
   void TearDown() override { desk_reset(nullptr, nullptr); }
 
   /// Adds keys to the script.
-  void type(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+  void type(std::initializer_list<BiosKey> keys) { keys_.insert(keys_.end(), keys); }
   /// Adds the characters of text, with their scan codes, to the script.
   void type_text(const std::string& text) {
     for (unsigned char c : text) keys_.push_back(bios_char_key(c));
@@ -61,6 +61,6 @@ class KitTest : public ::testing::Test {
     return s;
   }
 
-  std::deque<Key> keys_;
+  std::deque<BiosKey> keys_;
   Shown shown_;
 };

@@ -61,7 +61,7 @@ TEST_F(MainMenuTest, DownSkipsTheEmptyRowAndWraps) {
 TEST_F(MainMenuTest, KitKeysMove) {
   struct Case {
     int from;
-    Key key;
+    BiosKey key;
     int to;
   };
   for (Case c : {Case{2, keys::home, 0}, Case{2, keys::end, 6}, Case{6, keys::tab, 0},
@@ -90,21 +90,21 @@ TEST_F(MainMenuTest, BeepingHotKeysBeep) {
 }
 
 TEST_F(MainMenuTest, AltKeysChooseAtOnce) {
-  type({Key{0, 16}});  // Alt+A on a French keyboard
+  type({BiosKey{0, 16}});  // Alt+A on a French keyboard
   EXPECT_EQ(read_from(1), 0);
   EXPECT_EQ(ch, 0);
   EXPECT_EQ(scan, 16);
   EXPECT_EQ(shown_.beeps, 0);
-  type({Key{0, 45}});  // Alt+X: Quit, with a beep
+  type({BiosKey{0, 45}});  // Alt+X: Quit, with a beep
   EXPECT_EQ(read_from(1), 6);
   EXPECT_EQ(shown_.beeps, 1);
-  type({Key{0, 30}});
+  type({BiosKey{0, 30}});
   EXPECT_EQ(read_from(1), 6);
   EXPECT_EQ(shown_.beeps, 2);
 }
 
 TEST_F(MainMenuTest, UnboundEscapeAndUnknownKeysDoNothing) {
-  type({keys::escape, Key{'z', 44}, keys::f1, keys::enter});
+  type({keys::escape, BiosKey{'z', 44}, keys::f1, keys::enter});
   EXPECT_EQ(read_from(3), 3);
   EXPECT_EQ(ch, 13);
 }
@@ -136,9 +136,9 @@ TEST_F(MainMenuTest, EndOfInputFails) {
 
 TEST_F(MainMenuTest, CursorIsHiddenWhileReadingAndShownAfter) {
   EXPECT_TRUE(screen().cursor_shown);
-  struct Peek : KeySource {
+  struct Peek : BiosKeySource {
     bool* seen_hidden;
-    std::optional<Key> next_key() override {
+    std::optional<BiosKey> next_key() override {
       *seen_hidden = !desk_compose().cursor_shown;
       return keys::enter;
     }
@@ -237,12 +237,12 @@ TEST_F(MenuTest, BadCallsFail) {
 class ChooserTest : public KitTest {
  protected:
   // Hands out the script, noting before each key which entry is lit.
-  struct Watching : KeySource {
+  struct Watching : BiosKeySource {
     ChooserTest* test;
-    std::optional<Key> next_key() override {
+    std::optional<BiosKey> next_key() override {
       test->lit.push_back(test->lit_row());
       if (test->keys_.empty()) return std::nullopt;
-      Key k = test->keys_.front();
+      BiosKey k = test->keys_.front();
       test->keys_.pop_front();
       return k;
     }
@@ -277,7 +277,7 @@ class ChooserTest : public KitTest {
     return -1;
   }
   // Reads the keys in one mnread from the creation entry; the chosen entry.
-  int read(std::initializer_list<Key> keys) {
+  int read(std::initializer_list<BiosKey> keys) {
     type(keys);
     int r = -1;
     EXPECT_EQ(mnread(menu, 0, 1, &r, nullptr, nullptr, nullptr, 3), 0);
@@ -293,17 +293,17 @@ TEST_F(ChooserTest, SpaceCyclesThroughTheEntriesInBindingOrder) {
 }
 
 TEST_F(ChooserTest, AltFChoosesTheEntryTheLastSpaceReached) {
-  EXPECT_EQ(read({keys::space, keys::space, keys::space, Key{0, 33}}), 2);
+  EXPECT_EQ(read({keys::space, keys::space, keys::space, BiosKey{0, 33}}), 2);
   EXPECT_NE(mndstroy(menu), 0);  // option 3 freed the chooser
 }
 
 TEST_F(ChooserTest, AltFAfterAKitKeyChoosesTheCreationEntry) {
-  EXPECT_EQ(read({keys::space, keys::space, keys::down, Key{0, 33}}), 0);
+  EXPECT_EQ(read({keys::space, keys::space, keys::down, BiosKey{0, 33}}), 0);
   EXPECT_EQ(lit, (std::vector<int>{0, 0, 1, 2}));
 }
 
 TEST_F(ChooserTest, AltFFirstChoosesTheCreationEntry) {
-  EXPECT_EQ(read({Key{0, 33}}), 0);
+  EXPECT_EQ(read({BiosKey{0, 33}}), 0);
 }
 
 TEST_F(ChooserTest, SpaceAfterAKitKeyStartsAgainAtTheCreationEntry) {

@@ -27,7 +27,7 @@ TEST_F(QueryTest, EnterEndsWithScanCode28AndTheTextEchoed) {
 }
 
 TEST_F(QueryTest, KeysWithoutCharacterEndTheLineAndGiveTheirScanCode) {
-  for (Key end : {keys::f1, keys::f10, keys::up, keys::down, Key{0, 16}}) {
+  for (BiosKey end : {keys::f1, keys::f10, keys::up, keys::down, BiosKey{0, 16}}) {
     type_text("x");
     type({end});
     EXPECT_EQ(wnquery(buf, 5, &scan), 1);

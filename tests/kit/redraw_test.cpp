@@ -21,7 +21,7 @@ class ForgettingDisplay : public Display {
 TEST(Scredraw, TheNextShowDrawsEverythingAndShowsTheSameScreen) {
   auto owned = std::make_unique<ForgettingDisplay>();
   ForgettingDisplay* display = owned.get();
-  std::deque<Key> none;
+  std::deque<BiosKey> none;
   desk_reset(std::make_unique<ScriptKeys>(&none), std::move(owned));
   WINDOW* w = wncreate(2, 10, 31);
   ASSERT_TRUE(wndsplay(w, WHERE{1, 0, 3, 3}, BORDER{65, 3, 0, "T", 112}));

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-#include "term/console/cp437.h"
+#include "console/cp437.h"
 
 namespace testsupport {
 namespace {

@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
-#include "term/keys.h"
-#include "term/screen.h"
+#include "term/term_keys.h"
+#include "term/term_screen.h"
 
 namespace {
 

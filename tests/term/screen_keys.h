@@ -9,8 +9,8 @@
 
 #include "engine/edition.h"
 #include "engine/job.h"
-#include "term/keys.h"
-#include "term/screen.h"
+#include "term/term_keys.h"
+#include "term/term_screen.h"
 
 namespace screens {
 

@@ -73,10 +73,10 @@ TEST_F(FormatsWindow, ChooserListsTheCreationEntryThenEveryFormat) {
 TEST_F(FormatsWindow, KeysOfTheChooser) {
   struct Case {
     const char* what;
-    std::initializer_list<Key> keys;
+    std::initializer_list<BiosKey> keys;
     int chosen;
   };
-  const Key sp = keys::space;
+  const BiosKey sp = keys::space;
   const Case cases[] = {
       {"space three times, Alt+F", {sp, sp, sp, keys::alt_f}, 2},
       {"space twice, Alt+F", {sp, sp, keys::alt_f}, 1},
@@ -98,7 +98,7 @@ TEST_F(FormatsWindow, KeysOfTheChooser) {
 
 TEST_F(FormatsWindow, SpaceMovesTheHighlightThroughTheEntries) {
   write("formats.txt", two_formats);
-  const Key sp = keys::space;
+  const BiosKey sp = keys::space;
   type({sp, sp, sp, sp, keys::enter});
   EXPECT_EQ(choose(), 0);
   for (int press = 1; press <= 4; ++press) {

@@ -8,7 +8,7 @@
 #include "engine/input.h"
 #include "tests/win/win_fixture.h"
 #include "win/kit/kit.h"
-#include "win/menu.h"
+#include "win/menu_window.h"
 
 namespace {
 

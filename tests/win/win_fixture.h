@@ -19,15 +19,15 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace keys {
-inline constexpr Key f2{0, 60}, alt_f{0, 33};
+inline constexpr BiosKey f2{0, 60}, alt_f{0, 33};
 }  // namespace keys
 
 /// Scripted keys; the screen is kept each time a key is asked for.
 class SnapshotKeys : public QueuedKeys {
  public:
-  SnapshotKeys(std::deque<Key>* keys, std::vector<Frame>* screens)
+  SnapshotKeys(std::deque<BiosKey>* keys, std::vector<Frame>* screens)
       : QueuedKeys(keys), screens_(screens) {}
-  std::optional<Key> next_key() override {
+  std::optional<BiosKey> next_key() override {
     screens_->push_back(desk_compose());
     return QueuedKeys::next_key();
   }
@@ -58,7 +58,7 @@ class WinTest : public ::testing::Test {
   }
 
   /// Adds keys to the script.
-  void type(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+  void type(std::initializer_list<BiosKey> keys) { keys_.insert(keys_.end(), keys); }
   /// Adds the characters of text to the script.
   void type_text(const std::string& text) {
     for (unsigned char c : text) keys_.push_back(bios_char_key(c));
@@ -100,7 +100,7 @@ class WinTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::deque<Key> keys_;
+  std::deque<BiosKey> keys_;
   std::vector<Frame> screens_;
   Shown shown_;
 };

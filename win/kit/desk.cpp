@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "win/kit/frame.h"
-#include "win/kit/menu.h"
-#include "win/kit/terminal.h"
+#include "win/kit/kit_menu.h"
+#include "win/kit/kit_terminal.h"
 
 int b_wnerr = 0;
 
@@ -13,7 +13,7 @@ Desk& desk() {
   return d;
 }
 
-void desk_reset(std::unique_ptr<KeySource> keys, std::unique_ptr<Display> display) {
+void desk_reset(std::unique_ptr<BiosKeySource> keys, std::unique_ptr<Display> display) {
   Desk& d = desk();
   d.menus.clear();
   d.windows.clear();
@@ -70,7 +70,7 @@ void desk_beep() {
   d.display->beep();
 }
 
-std::optional<Key> desk_key() {
+std::optional<BiosKey> desk_key() {
   desk_refresh();
   Desk& d = desk();
   if (!d.keys) d.keys = make_terminal_keys();

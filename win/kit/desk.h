@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "win/kit/keys.h"
+#include "win/kit/kit_keys.h"
 #include "win/kit/kit.h"
-#include "win/kit/screen.h"
+#include "win/kit/kit_screen.h"
 
 /// A window: its text area, cursor, output attribute, and where it is shown.
 struct WINDOW {
@@ -39,7 +39,7 @@ struct Desk {
   int cursor_row = 0, cursor_col = 0;            ///< screen cursor when no window holds it
   int cursor_top = 6, cursor_bottom = 7;         ///< scan lines of the cursor
   bool cursor_hidden = false;                    ///< hidden by scpgcur
-  std::unique_ptr<KeySource> keys;               ///< null until first needed
+  std::unique_ptr<BiosKeySource> keys;               ///< null until first needed
   std::unique_ptr<Display> display;              ///< null until first needed
 };
 
@@ -48,7 +48,7 @@ Desk& desk();
 
 /// Forgets every window and menu and puts the state back to its start; tests use it,
 /// with the keyboard and display they give (the terminal is then never touched).
-void desk_reset(std::unique_ptr<KeySource> keys, std::unique_ptr<Display> display);
+void desk_reset(std::unique_ptr<BiosKeySource> keys, std::unique_ptr<Display> display);
 
 /// Whether win is a live window.
 bool window_alive(const WINDOW* win);
@@ -63,7 +63,7 @@ void desk_refresh();
 void desk_beep();
 
 /// The next key, after bringing the screen up to date; none when input has ended.
-std::optional<Key> desk_key();
+std::optional<BiosKey> desk_key();
 
 /// Records err as the kit's last error and returns fail, for one-line failure returns.
 template <typename T>

@@ -2,7 +2,7 @@
 // Window frames: the lines one cell outside a text area and their centred titles.
 
 #include "win/kit/kit.h"
-#include "win/kit/screen.h"
+#include "win/kit/kit_screen.h"
 
 /// Whether style holds only known bits and at most one kind of line.
 bool border_style_valid(int style);

@@ -178,7 +178,7 @@ enum : int { STP_CLEAN = 132 };
 /// trailing blanks. Other option values leave the text as it is. Returns text.
 char* stpcvt(char* text, int options);
 
-/// Key actions and modes of mnkey.
+/// BiosKey actions and modes of mnkey.
 enum : int {
   MN_SELECT = 25,       ///< go to the item and choose it at once
   MN_SELECT_BEEP = 57,  ///< the same, with a beep

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "term/console/terminal.h"
+#include "console/console_terminal.h"
 
 bool terminal_has_colours(const char* term, const char* no_color) {
   if (no_color && *no_color) return false;

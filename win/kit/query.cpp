@@ -49,7 +49,7 @@ int wnquery(char* buffer, int size, int* scan) {
   buffer[0] = '\0';
   for (;;) {
     if (win->shown) desk_refresh();
-    std::optional<Key> key = desk_key();
+    std::optional<BiosKey> key = desk_key();
     if (!key) {
       if (scan) *scan = 0;
       return wn_fail(WN_NO_INPUT, -1);

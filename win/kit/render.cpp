@@ -1,6 +1,6 @@
 #include "win/kit/render.h"
 
-#include "term/console/cp437.h"
+#include "console/cp437.h"
 
 namespace {
 

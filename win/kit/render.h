@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win/kit/screen.h"
+#include "win/kit/kit_screen.h"
 
 /// How the terminal shows what the renderer sends.
 struct RenderTarget {

@@ -1,6 +1,6 @@
 // Text conversions of the kit.
 
-#include "engine/clean.h"
+#include "text/clean_text.h"
 #include "win/kit/kit.h"
 
 char* stpcvt(char* text, int options) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "term/console/screen.h"
+#include "console/console_screen.h"
 #include "win/kit/kit.h"
 
 namespace {

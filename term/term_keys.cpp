@@ -1,6 +1,6 @@
-#include "term/keys.h"
+#include "term/term_keys.h"
 
-#include "term/console/keyboard.h"
+#include "console/keyboard.h"
 
 namespace {
 

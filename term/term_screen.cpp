@@ -1,4 +1,4 @@
-#include "term/screen.h"
+#include "term/term_screen.h"
 
 #include <cstdarg>
 #include <cstdio>

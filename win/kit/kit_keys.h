@@ -4,40 +4,40 @@
 #include <deque>
 #include <optional>
 
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 struct Frame;
 
 /// One key as the PC BIOS reported it: its character (0 for an extended or Alt key)
 /// and its scan code.
-struct Key {
+struct BiosKey {
   int ch = 0;    ///< character, 0 for a key without one
   int scan = 0;  ///< scan code
-  bool operator==(const Key&) const = default;
+  bool operator==(const BiosKey&) const = default;
 };
 
 /// Where the kit's keys come from: the terminal, or a script in tests.
-class KeySource {
+class BiosKeySource {
  public:
-  virtual ~KeySource() = default;
+  virtual ~BiosKeySource() = default;
   /// Waits for the next key. None when the input has ended for good.
-  virtual std::optional<Key> next_key() = 0;
+  virtual std::optional<BiosKey> next_key() = 0;
 };
 
 /// Keys handed out in order from a queue its owner fills; none once it is empty. It
 /// drives the kit without a terminal: tests and fuzzing script the keyboard with it.
-class QueuedKeys : public KeySource {
+class QueuedKeys : public BiosKeySource {
  public:
-  explicit QueuedKeys(std::deque<Key>* keys) : keys_(keys) {}
-  std::optional<Key> next_key() override {
+  explicit QueuedKeys(std::deque<BiosKey>* keys) : keys_(keys) {}
+  std::optional<BiosKey> next_key() override {
     if (keys_->empty()) return std::nullopt;
-    Key k = keys_->front();
+    BiosKey k = keys_->front();
     keys_->pop_front();
     return k;
   }
 
  private:
-  std::deque<Key>* keys_;
+  std::deque<BiosKey>* keys_;
 };
 
 /// Where the kit's screen goes: the terminal, or a recorder in tests.
@@ -60,8 +60,8 @@ int azerty_scan_code(int letter);
 
 /// The BIOS pair of an ordinary character: the character and its US-layout scan code
 /// (control letters carry their letter's; DEL is Backspace, 8/14).
-Key bios_char_key(int ch);
+BiosKey bios_char_key(int ch);
 
 /// The BIOS keys of a decoded terminal key, one or two (Alt + a character that is not a
 /// letter gives Escape, then the character). Returns how many were written to out.
-int bios_keys(const console::Key& key, Key out[2]);
+int bios_keys(const console::Key& key, BiosKey out[2]);

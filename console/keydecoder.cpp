@@ -1,9 +1,9 @@
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 #include <array>
 #include <vector>
 
-#include "term/console/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {

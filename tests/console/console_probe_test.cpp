@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "term/console/keyboard.h"
-#include "term/console/screen.h"
-#include "term/console/terminal.h"
+#include "console/keyboard.h"
+#include "console/console_screen.h"
+#include "console/console_terminal.h"
 #include "tests/support/terminal_session.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "term/console/terminal.h"
+#include "console/console_terminal.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

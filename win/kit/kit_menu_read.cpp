@@ -1,7 +1,7 @@
 // Reading a choice from a shown menu: the highlight moved by the kit's keys, the hot
 // keys and the program's bindings, until an item is chosen or Escape abandons.
 
-#include "win/kit/menu.h"
+#include "win/kit/kit_menu.h"
 #include "win/kit/window.h"
 
 namespace {
@@ -39,9 +39,9 @@ Outcome apply(MENU& menu, const MenuBinding& b) {
 }
 
 // Reads keys until a choice or an abandon; none when the input ended.
-std::optional<Key> read_choice(MENU& menu, Outcome& outcome) {
+std::optional<BiosKey> read_choice(MENU& menu, Outcome& outcome) {
   for (;;) {
-    std::optional<Key> key = desk_key();
+    std::optional<BiosKey> key = desk_key();
     if (!key) return std::nullopt;
     int at = menu_find_binding(menu, *key);
     if (at < 0) continue;  // an unbound key does nothing
@@ -66,7 +66,7 @@ int mnread(MENU* menu, int row, int col, int* prow, int* pcol, int* pch, int* ps
   Desk& d = desk();
   d.menu_reading = true;
   Outcome outcome = Outcome::going;
-  std::optional<Key> key = read_choice(*menu, outcome);
+  std::optional<BiosKey> key = read_choice(*menu, outcome);
   d.menu_reading = false;
   if (!key) {
     desk_refresh();

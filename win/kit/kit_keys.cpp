@@ -1,9 +1,9 @@
-#include "win/kit/keys.h"
+#include "win/kit/kit_keys.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "term/console/keyboard.h"
+#include "console/keyboard.h"
 
 namespace {
 
@@ -30,26 +30,26 @@ int azerty_scan_code(int letter) {
   return 0;
 }
 
-Key bios_char_key(int ch) {
+BiosKey bios_char_key(int ch) {
   if (ch == del) ch = backspace;  // the terminal's erase key is the PC's Backspace
   // Ctrl + letter arrives as its control code; the BIOS gave the letter key's scan code.
   bool control_letter = ch >= 1 && ch <= 26 && ch != backspace && ch != 9 && ch != 13;
   int scan = console::us_scan_code(static_cast<unsigned char>(control_letter ? 'a' + ch - 1 : ch));
   if (ch == 0) scan = 3;  // Ctrl-@ is Ctrl on the key of 2 and @
-  return Key{ch, ch > 127 ? 0 : scan};
+  return BiosKey{ch, ch > 127 ? 0 : scan};
 }
 
-int bios_keys(const console::Key& key, Key out[2]) {
+int bios_keys(const console::Key& key, BiosKey out[2]) {
   switch (key.kind) {
     case console::KeyKind::ordinary:
       out[0] = bios_char_key(key.code);
       return 1;
     case console::KeyKind::extended:
-      out[0] = Key{0, key.code};
+      out[0] = BiosKey{0, key.code};
       return 1;
     case console::KeyKind::alt:
       if (int scan = azerty_scan_code(key.code)) {
-        out[0] = Key{0, scan};
+        out[0] = BiosKey{0, scan};
         return 1;
       }
       out[0] = bios_char_key(escape);

@@ -1,4 +1,4 @@
-#include "term/console/screen.h"
+#include "console/console_screen.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "term/console/cp437.h"
-#include "term/console/terminal.h"
+#include "console/cp437.h"
+#include "console/console_terminal.h"
 
 namespace console {
 namespace {

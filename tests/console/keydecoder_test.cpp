@@ -1,4 +1,4 @@
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 #include <gtest/gtest.h>
 

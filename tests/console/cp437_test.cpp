@@ -1,5 +1,5 @@
 // Code page 437 to Unicode and back, and the screen translation built on it.
-#include "term/console/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 

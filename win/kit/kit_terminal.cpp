@@ -1,4 +1,4 @@
-#include "win/kit/terminal.h"
+#include "win/kit/kit_terminal.h"
 
 #include <unistd.h>
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "term/console/keyboard.h"
-#include "term/console/screen.h"
-#include "term/console/terminal.h"
+#include "console/keyboard.h"
+#include "console/console_screen.h"
+#include "console/console_terminal.h"
 #include "win/kit/mode.h"
 #include "win/kit/render.h"
 
@@ -103,21 +103,21 @@ class TerminalDisplay : public Display {
   void forget() override { terminal().forget(); }
 };
 
-class TerminalKeys : public KeySource {
+class TerminalKeys : public BiosKeySource {
  public:
-  std::optional<Key> next_key() override {
+  std::optional<BiosKey> next_key() override {
     while (held_.empty()) {
-      Key keys[2];
+      BiosKey keys[2];
       int n = bios_keys(console::next_key(), keys);
       for (int i = 0; i < n; ++i) held_.push_back(keys[i]);
     }
-    Key k = held_.front();
+    BiosKey k = held_.front();
     held_.pop_front();
     return k;
   }
 
  private:
-  std::deque<Key> held_;  // the second key of Alt + a character that is not a letter
+  std::deque<BiosKey> held_;  // the second key of Alt + a character that is not a letter
 };
 
 }  // namespace
@@ -126,6 +126,6 @@ std::unique_ptr<Display> make_terminal_display() {
   return std::make_unique<TerminalDisplay>();
 }
 
-std::unique_ptr<KeySource> make_terminal_keys() {
+std::unique_ptr<BiosKeySource> make_terminal_keys() {
   return std::make_unique<TerminalKeys>();
 }

@@ -1,4 +1,4 @@
-#include "term/console/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 

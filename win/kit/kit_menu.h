@@ -32,7 +32,7 @@ struct MenuItem {
 
 /// One key binding: the key, what it does, and for which item.
 struct MenuBinding {
-  Key key;            ///< character and scan code matched
+  BiosKey key;            ///< character and scan code matched
   MenuAction action;  ///< what it does
   int item = -1;      ///< index into MENU::items, for hot and select
   bool beep = false;  ///< rings the bell when used
@@ -56,7 +56,7 @@ bool menu_alive(const MENU* menu);
 
 /// The binding that a press of key uses: the first binding of that key after the one
 /// used last, wrapping; -1 when the key has no binding.
-int menu_find_binding(const MENU& menu, Key key);
+int menu_find_binding(const MENU& menu, BiosKey key);
 
 /// The item that action moves the highlight to from item from (kit moves only).
 int menu_move(const MENU& menu, int from, MenuAction action);

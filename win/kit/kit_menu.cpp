@@ -1,4 +1,4 @@
-#include "win/kit/menu.h"
+#include "win/kit/kit_menu.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@ namespace {
 
 // The kit's own keys, bound before anything the program binds.
 struct OwnKey {
-  Key key;
+  BiosKey key;
   MenuAction action;
 };
 namespace ext = console::ext;
@@ -84,7 +84,7 @@ bool menu_alive(const MENU* menu) {
   return std::any_of(all.begin(), all.end(), [menu](const auto& m) { return m.get() == menu; });
 }
 
-int menu_find_binding(const MENU& menu, Key key) {
+int menu_find_binding(const MENU& menu, BiosKey key) {
   int n = static_cast<int>(menu.bindings.size());
   for (int k = 1; k <= n; ++k) {
     int at = ((menu.last_binding + k) % n + n) % n;
@@ -157,7 +157,7 @@ MENU* mnitmkey(MENU* menu, int row, int col, int /*option*/, const char* label, 
 
 MENU* mnkey(MENU* menu, int row, int col, int ch, int scan, int action, int mode) {
   if (!menu_alive(menu)) return wn_fail(WN_NULL, nullptr);
-  Key key{ch, scan};
+  BiosKey key{ch, scan};
   if (mode == MN_UNBIND) {
     std::erase_if(menu->bindings, [key](const MenuBinding& b) { return b.key == key; });
     menu->last_binding = -1;

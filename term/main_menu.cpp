@@ -1,11 +1,11 @@
-#include "term/menu.h"
+#include "term/main_menu.h"
 
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "term/acceptc.h"
-#include "term/console/terminal.h"
-#include "term/keys.h"
-#include "term/screen.h"
+#include "console/console_terminal.h"
+#include "term/term_keys.h"
+#include "term/term_screen.h"
 
 void MENU1() {
   CLS();

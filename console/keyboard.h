@@ -1,6 +1,6 @@
 #pragma once
 // Blocking key reads from the terminal, through the key decoder.
-#include "term/console/keydecoder.h"
+#include "console/keydecoder.h"
 
 namespace console {
 

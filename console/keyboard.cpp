@@ -1,4 +1,4 @@
-#include "term/console/keyboard.h"
+#include "console/keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "term/console/screen.h"
-#include "term/console/terminal.h"
+#include "console/console_screen.h"
+#include "console/console_terminal.h"
 
 namespace console {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "win/kit/keys.h"
+#include "win/kit/kit_keys.h"
 
 /// The terminal as a display: taken on first use (raw mode, the alternate screen), given
 /// back as found on every way out; repainted whole after a resize or a stop.
@@ -11,4 +11,4 @@ std::unique_ptr<Display> make_terminal_display();
 
 /// The terminal's keys as BIOS pairs. When the input ends the program ends (status 1),
 /// the terminal restored.
-std::unique_ptr<KeySource> make_terminal_keys();
+std::unique_ptr<BiosKeySource> make_terminal_keys();

@@ -1,4 +1,4 @@
-#include "win/menu.h"
+#include "win/menu_window.h"
 
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"

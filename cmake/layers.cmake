@@ -1,0 +1,44 @@
+# Which folder may include which: each layer names the folders its files may include
+# besides its own. Run at configure time (a wrong include stops the build) and as a test
+# (cmake -P), so a change that breaks the layering fails at once.
+#   text/     the cleaning rules, under both the engine and the kit
+#   console/  the terminal layer
+#   engine/   the label engine
+#   win/kit/  the window kit
+#   term/     tavuunx      win/  tavu
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.20)
+endif()
+set(TAVU_LAYERS
+  "text|"
+  "console|"
+  "engine|text"
+  "win/kit|console,text"
+  "term|engine,console,text"
+  "win|win/kit,engine,console,text")
+
+if(NOT DEFINED TAVU_SOURCE_DIR)
+  set(TAVU_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+endif()
+
+set(layer_faults "")
+foreach(row IN LISTS TAVU_LAYERS)
+  string(REGEX REPLACE "[|,]" ";" parts "${row}")
+  list(GET parts 0 layer)
+  list(SUBLIST parts 1 -1 allowed)
+  list(APPEND allowed ${layer})
+  file(GLOB sources ${TAVU_SOURCE_DIR}/${layer}/*.h ${TAVU_SOURCE_DIR}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"[^\"]+/[^\"/]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"(.+)/[^/]+\".*" "\\1" folder "${line}")
+      if(NOT folder IN_LIST allowed)
+        file(RELATIVE_PATH shown ${TAVU_SOURCE_DIR} ${source})
+        string(APPEND layer_faults "\n  ${shown}: ${line} (${layer}/ may include: ${allowed})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(layer_faults)
+  message(FATAL_ERROR "Includes across the layers:${layer_faults}")
+endif()

@@ -1,0 +1,26 @@
+#pragma once
+// Cleaning rules for the texts that go on labels, shared by the label engine and by the
+// window kit's stpcvt; they need nothing but the bytes they are handed.
+#include <cstddef>
+
+/// Removes trailing blanks (code 32 only) in place, never looking at the first
+/// character: a text of blanks keeps one, an empty text stays empty.
+void rts(char* text);
+
+/// Removes control characters in place: a carriage return becomes a blank, every other
+/// code 0..31 and 127 is dropped, codes 128..255 stay.
+void rctrl(char* text);
+
+/// The windowed edition's cleaning (its kit's stpcvt with option 132): control
+/// characters removed first, carriage returns, line feeds and tabs included, then every
+/// trailing blank.
+void strip_controls_and_trailing_blanks(char* text);
+
+/// rts on a text of known length n (no zero byte needed); returns the new length.
+std::size_t rts_n(char* text, std::size_t n);
+
+/// rctrl on a text of known length n; returns the new length.
+std::size_t rctrl_n(char* text, std::size_t n);
+
+/// strip_controls_and_trailing_blanks on a text of known length n; returns the new length.
+std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n);
