@@ -1,5 +1,6 @@
 #include "engine/formats.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/control.h"
@@ -13,8 +14,13 @@ constexpr int kFields = 11;  // name, eight numbers, two page strings
 // The windowed program names each of the eleven searches for a ";" by its own number.
 constexpr int kSearchCodes[kFields] = {480, 483, 487, 491, 495, 499, 503, 507, 511, 515, 520};
 
+// Set while the rewrite loads the file again: its lines were reported when the Formats
+// step loaded them, and the screen is not where a report may go then.
+bool quiet_load = false;
+
 // One report per missing ";", with no line end and no wait for a key.
 void report_missing(int line, int search) {
+  if (quiet_load) return;
   const Edition& e = edition();
   int number = e.format_report_search_codes ? kSearchCodes[search] : line;
   std::FILE* channel = e.format_report_on_stderr ? stderr : stdout;
@@ -121,21 +127,53 @@ void set_page_strings(int slot, std::string_view before, std::string_view after)
   aprpage[slot] = char_to_spec(aprpagimp[slot]);
 }
 
-FormatsSave write_formats(const std::function<std::string()>& ask) {
+namespace {
+
+// Loads the table again from what the file holds now: other programs may have added
+// formats since the Formats step loaded it. False when the file is there but cannot be
+// read whole: a rewrite would lose what it holds.
+bool reload_table() {
+  close_formats();
+  if (!open_formats()) {
+    MAXFORMAT = 0;
+    return errno == ENOENT;  // no file yet: the new one holds only what is added
+  }
+  quiet_load = true;
+  read_formats();
+  quiet_load = false;
+  return !load_cut_short;
+}
+
+// The rewrite proper, with the lock held: what the file holds now, then slot 0 if asked.
+FormatsSave rewrite(bool add, const textfile::Lock& held) {
+  if (!reload_table()) return FormatsSave::failed;
   if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
-  if (load_cut_short) return FormatsSave::failed;
   close_formats();
   // The new text goes to a file beside the old one and replaces it only once it is
   // whole on disk: a full disk or a folder that cannot be written leaves the user's
   // formats exactly as they were.
-  auto out = textfile::Replacement::begin(format_name);
-  bool ok = out != nullptr;
-  if (ok) {
-    for (int slot = 1; slot <= MAXFORMAT; ++slot) out->write(format_line(slot));
-    if (answered_yes(ask())) out->write(format_line(0));
-    ok = out->commit();
-    out.reset();
-  }
+  auto out = textfile::Replacement::begin(format_name, &held);
+  if (!out) return FormatsSave::failed;
+  for (int slot = 1; slot <= MAXFORMAT; ++slot) out->write(format_line(slot));
+  if (add) out->write(format_line(0));
+  return out->commit() ? FormatsSave::written : FormatsSave::failed;
+}
+
+}  // namespace
+
+FormatsSave write_formats(const std::function<std::string()>& ask) {
+  if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
+  if (load_cut_short) return FormatsSave::failed;
+  // Two programs (either edition, any user) may add formats at the same time: each
+  // rewrite holds the lock from its reading of the file to its replacement, so none is
+  // written from a table that another has outdated. A lock file that cannot be made
+  // means a folder that cannot be written: nothing to ask then.
+  auto lock = textfile::Lock::open(format_name);
+  if (!lock) return FormatsSave::failed;
+  // The question comes before the lock, which is never held while someone is typing.
+  const bool add = answered_yes(ask());
+  FormatsSave result = lock->acquire() ? rewrite(add, *lock) : FormatsSave::failed;
+  lock.reset();
   open_formats();
-  return ok ? FormatsSave::written : FormatsSave::failed;
+  return result;
 }

@@ -1,6 +1,8 @@
 #include "engine/textfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +96,47 @@ std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+// The file a path names, links followed, so that every program reaching it by another
+// spelling rewrites (and locks) the same file; the path itself when it names none yet.
+std::string resolved(const std::string& path) {
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  return target;
+}
+
+// A rewrite's new file: the target's name and this, the Xs chosen by mkostemp.
+constexpr std::string_view kTempSuffix = ".tmpXXXXXX";
+
+// Removes the new files that rewrites of target left when they were killed on the way.
+void remove_leftovers(const std::string& target) {
+  const std::string folder = folder_of(target);
+  const std::string prefix = name_of(target) + std::string(kTempSuffix.substr(0, 4));
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// Gives the new file the old one's owner and group where this program may: run by root,
+// a user's file stays theirs; another user keeps at least the group when they are in it.
+void keep_owner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return;  // simply this user's
 }
 
 }  // namespace
@@ -301,16 +344,39 @@ bool Writer::close() {
   return ok;
 }
 
+// ---- Lock
+
+std::unique_ptr<Lock> Lock::open(const std::string& path) {
+  const std::string name = resolved(path) + ".lock";
+  // The lock is taken on a descriptor open for reading, so a lock file readable by all
+  // lets every user who may rewrite the file take it, whatever the umask of its maker.
+  int fd = sys_open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0)
+    ::fchmod(fd, 0644);
+  else if (errno == EEXIST)
+    fd = sys_open(name.c_str(), O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<Lock>(new Lock(fd));
+}
+
+Lock::~Lock() {
+  ::close(fd_);
+}
+
+bool Lock::acquire() {
+  if (injected_failure()) return false;
+  int r;
+  do r = ::flock(fd_, LOCK_EX);
+  while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
 // ---- Replacement
 
-std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
+std::unique_ptr<Replacement> Replacement::begin(const std::string& path, const Lock* held) {
   // Write beside the real file, so the rename stays on one file system; a link is
   // followed, so that the file it points to is the one rewritten.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
+  const std::string target = resolved(path);
   // A file its owner made read-only is not replaced behind their back, even though
   // the folder would allow the rename.
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return nullptr;
@@ -322,13 +388,15 @@ std::unique_ptr<Replacement> Replacement::begin(const std::string& path) {
     if (!out) return nullptr;
     return std::unique_ptr<Replacement>(new Replacement(std::move(out), target, ""));
   }
-  std::string temp = target + ".tmpXXXXXX";
+  if (held) remove_leftovers(target);
+  std::string temp = target + std::string(kTempSuffix);
   if (injected_failure()) return nullptr;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   mode_t perms;
   if (::stat(target.c_str(), &st) == 0) {
+    keep_owner(fd, st);  // before the permissions: a change of owner drops set-id bits
     perms = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);

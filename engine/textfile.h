@@ -86,14 +86,39 @@ class Writer {
   char buf_[1 << 20];
 };
 
+/// An exclusive advisory lock on a file that several programs rewrite, held on a lock file
+/// beside it (its name and ".lock"). The lock file is never renamed or removed, so every
+/// program locks the same one; the system drops the lock when its holder ends, however it
+/// ends, so a crash never leaves the file locked.
+class Lock {
+ public:
+  /// Opens (creating it when needed) the lock file of path; null when it cannot be
+  /// opened (errno set). The lock is not taken yet.
+  static std::unique_ptr<Lock> open(const std::string& path);
+  /// Releases the lock.
+  ~Lock();
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+  /// Waits until this program holds the lock; false when it cannot be had (errno set).
+  bool acquire();
+
+ private:
+  explicit Lock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 /// Rewrites a file whole or not at all: the text goes to a new file beside it, which
-/// takes the old file's permissions and is renamed over it by commit. Until then, and
-/// whenever anything fails, the old file stays exactly as it was. A device, pipe or
-/// socket is not a file that can be replaced: it is written in place.
+/// takes the old file's owner, group and permissions (as far as this program may give
+/// them) and is renamed over it by commit. Until then, and whenever anything fails, the
+/// old file stays exactly as it was. A device, pipe or socket is not a file that can be
+/// replaced: it is written in place.
 class Replacement {
  public:
-  /// Starts the rewrite of path; null when the new file cannot be made (errno set).
-  static std::unique_ptr<Replacement> begin(const std::string& path);
+  /// Starts the rewrite of path; null when the new file cannot be made (errno set). With
+  /// the Lock of path held, no other rewrite of it can be under way: the new files that
+  /// rewrites killed on the way left beside it are removed first.
+  static std::unique_ptr<Replacement> begin(const std::string& path, const Lock* held = nullptr);
   /// Abandons the rewrite unless it was committed: the new file is removed.
   ~Replacement();
   Replacement(const Replacement&) = delete;
@@ -114,7 +139,7 @@ class Replacement {
 };
 
 /// Tests: the nth file operation from now on fails with EIO (and every later one too
-/// when sticky). An operation is one open, read, write, sync, close or rename.
+/// when sticky). An operation is one open, read, write, sync, close, lock or rename.
 void inject_fault(long nth, bool sticky = false);
 /// Tests: no more injected failures.
 void clear_faults();

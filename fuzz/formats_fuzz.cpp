@@ -28,9 +28,11 @@ void check_table() {
   }
 }
 
+// The lock file that rewrites keep beside formats.txt is no leftover.
 std::size_t files_in_work_dir() {
   std::size_t n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(fuzz::work_dir())) ++n;
+  for (auto& e : std::filesystem::directory_iterator(fuzz::work_dir()))
+    n += e.path().filename() != "formats.txt.lock";
   return n;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/edition.h"
+#include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/textfile.h"
 #include "tests/support/temp_folder.h"
@@ -37,13 +38,28 @@ class EngineTest : public ::testing::Test {
     return folder_.write(name, bytes);
   }
   std::string read(const std::string& name) const { return folder_.read(name); }
-  /// Names of the files in the test's folder.
+  /// How many files the test's folder holds, the lock file that rewrites of the formats
+  /// file keep beside it aside.
   std::size_t files_in_folder() const {
     std::size_t n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_)) ++n;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      n += e.path().filename() != "formats.txt.lock";
     return n;
   }
 
   testsupport::TempFolder folder_;
   const std::string& dir_ = folder_.path();  ///< the test's folder
+};
+
+/// An engine test whose formats file is formats.txt in the test's own folder.
+class FormatsFileTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    format_name = path("formats.txt");
+  }
+  void TearDown() override {
+    format_name = "formats.txt";
+    EngineTest::TearDown();
+  }
 };

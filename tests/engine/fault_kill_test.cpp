@@ -1,7 +1,8 @@
 // A rewrite of the formats file killed at the worst moment: the new text is whole in its
 // temporary file and the rename has not happened. A child process does the rewrite
 // under a seccomp filter that kills it at its rename call, exactly there; the user's
-// file must be the old one, byte for byte, and the next rewrite must work as usual.
+// file must be the old one, byte for byte, and the next rewrite must work as usual and
+// clear the killed one's temporary file away.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -37,16 +38,8 @@ bool die_at_rename() {
 
 constexpr int kNoFilter = 77;  // the child could not install the filter
 
-class KilledRewrite : public EngineTest {
+class KilledRewrite : public FormatsFileTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    format_name = path("formats.txt");
-  }
-  void TearDown() override {
-    format_name = "formats.txt";
-    EngineTest::TearDown();
-  }
   /// Loads the formats file and rewrites it with slot 0 appended.
   static FormatsSave load_and_rewrite() {
     if (!open_formats()) return FormatsSave::failed;
@@ -77,12 +70,14 @@ TEST_F(KilledRewrite, OldFileIsIntactAndTheNextRewriteWorks) {
   EXPECT_EQ(read("formats.txt"), old);
 
   // The killed process left its whole temporary file; the user's file is untouched and
-  // the next rewrite replaces it as usual.
+  // the next rewrite replaces it as usual, and removes what the killed one left.
+  ASSERT_EQ(files_in_folder(), 2u);
   EXPECT_EQ(load_and_rewrite(), FormatsSave::written);
   close_formats();
   const std::string now = read("formats.txt");
   EXPECT_EQ(now.rfind("Ancien                        ;   1;", 0), 0u) << now;
   EXPECT_NE(now.find("Nouveau"), std::string::npos);
+  EXPECT_EQ(files_in_folder(), 1u) << "the killed rewrite's temporary file is still there";
 }
 
 }  // namespace

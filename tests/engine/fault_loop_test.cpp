@@ -46,17 +46,7 @@ mode_t permissions(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-class FaultLoop : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    format_name = path("formats.txt");
-  }
-  void TearDown() override {
-    format_name = "formats.txt";
-    EngineTest::TearDown();
-  }
-};
+class FaultLoop : public FormatsFileTest {};
 
 const std::string kOld =
     "Planche A4 3 x 8 (70 x 36 mm);3;32;6;1;3;2;8;1;;;\r\n"

@@ -28,16 +28,8 @@ std::string lines(int n) {
   return s;
 }
 
-class Formats : public EngineTest {
+class Formats : public FormatsFileTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    format_name = path("formats.txt");
-  }
-  void TearDown() override {
-    format_name = "formats.txt";
-    EngineTest::TearDown();
-  }
   /// Loads text as the formats file; what the loading reported on stdout and stderr.
   std::pair<std::string, std::string> load(const std::string& text) {
     write("formats.txt", text);
@@ -89,11 +81,13 @@ TEST_F(Formats, SeventeenLinesAtMost) {
   EXPECT_EQ(read("formats.txt"), lines(16) + zero_line("Nouveau"));
 }
 
-TEST_F(Formats, TwentyLinesAreCutToSeventeenByARewrite) {
+// A rewrite reads the file again before it writes: a table loaded while the file was
+// shorter cannot cut the lines that came since.
+TEST_F(Formats, LinesBeyondSeventeenAreNeverLostByARewrite) {
   load(lines(20));
-  MAXFORMAT = 16;  // one line less, so that the table has room for the rewrite
-  EXPECT_EQ(write_formats(answer("n")), FormatsSave::written);
-  EXPECT_EQ(read("formats.txt"), lines(16));
+  MAXFORMAT = 16;  // as if loaded before another program filled the file
+  EXPECT_EQ(write_formats(answer("n")), FormatsSave::refused);
+  EXPECT_EQ(read("formats.txt"), lines(20));
 }
 
 TEST_F(Formats, FullTableIsRefusedWithoutTouchingTheFile) {
@@ -263,13 +257,21 @@ TEST_F(Formats, MissingFileIsCreatedByAYes) {
   EXPECT_TRUE(pformat);
 }
 
-TEST_F(Formats, RewriteKeepsThePermissions) {
+// Run by root, a rewrite of a user's file leaves it theirs.
+TEST_F(Formats, RewriteKeepsTheOwnerGroupAndPermissions) {
   load(lines(1));
   ::chmod(path("formats.txt").c_str(), 0640);
-  write_formats(answer("N"));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(path("formats.txt").c_str(), 4321, 4322), 0);
+  }
+  EXPECT_EQ(write_formats(answer("N")), FormatsSave::written);
   struct stat st;
   ASSERT_EQ(::stat(path("formats.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (!root) GTEST_SKIP() << "only root can give a file to another user";
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
 }
 
 TEST_F(Formats, ReadOnlyFolderLeavesTheOldFileUnchanged) {

@@ -2,6 +2,9 @@
 // writing from it.
 #include "term/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "engine/input.h"
@@ -266,6 +269,24 @@ TEST_F(SettingsTest, ScreenJobSavesTheTypedTextsAndAtMostTwentyNineLines) {
   EXPECT_NE(text.find("donnees=ECRAN\r\ndelimiteur=\r\n"), std::string::npos);
   EXPECT_NE(text.find("ligne29=t29\r\n\r\n[execution]\r\nnombre=3\r\n"), std::string::npos);
   EXPECT_EQ(text.find("ligne30"), std::string::npos);
+}
+
+// Root saving a job over a user's settings file leaves it theirs, as it was.
+TEST_F(SettingsTest, RewriteKeepsTheOwnerGroupAndPermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  maxligeti[0] = 1;
+  inputfile = "ECRAN";
+  ALECRAN = 1;
+  writefile = dir.write("s.ini", "old");
+  ASSERT_EQ(::chown(writefile->c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(writefile->c_str(), 0620), 0);
+  ASSERT_TRUE(write_settings(1));
+  struct stat st {};
+  ASSERT_EQ(::stat(writefile->c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0620u);
+  EXPECT_NE(slurp(*writefile), "old");
 }
 
 TEST_F(SettingsTest, SettingsFileThatCannotBeWrittenIsReported) {
