@@ -34,8 +34,12 @@ bool injected_failure() {
 int sys_open(const char* path, int flags, mode_t mode = 0666) {
   if (injected_failure()) return -1;
   int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  // No open waits for anything: a FIFO with no program at its other end (a print queue
+  // not started) fails at once as an output and opens at once as an input, and a line
+  // without carrier does not hold the program. Once open, reads and writes wait as usual.
+  do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
   while (fd < 0 && errno == EINTR);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

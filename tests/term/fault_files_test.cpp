@@ -120,6 +120,30 @@ TEST(TavuunxFaultFiles, SavedJobInAReadOnlyFolderFailsAndTheOldOneStays) {
   EXPECT_EQ(names_in(dir), before) << "no temporary file";
 }
 
+// A FIFO that no program holds open at its other end (a print queue not started) never
+// holds a batch run: as the output it fails at once, with the system's reason; as the
+// data file, which cannot be read again from its start, the run refuses it.
+TEST(TavuunxFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"etiquettes=", "Erreur sortie ...:: No such device or address"},
+      {"donnees=", "Err. fichier entree"},
+  };
+  for (const auto& [key, message] : cases) {
+    SCOPED_TRACE(key);
+    Folder dir;
+    for (const char* f : {"delimited.ini", "adresses.txt"})
+      fs::copy_file(batch_fixture(f), dir / f);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::string job = dir.read("delimited.ini");
+    const auto at = job.find("\n" + key) + 1;
+    job.replace(at, job.find('\n', at) - at, key + "fifo");
+    dir.write("job.ini", job);
+    std::string screen;
+    ASSERT_TRUE(batch(in(dir, {"-l", "job.ini"}), TAVUUNX_PATH, 1, &screen));
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  }
+}
+
 // The form's fields, in their screen order.
 const std::pair<int, int> kField[] = {{7, 40},  {8, 40},  {9, 40},  {10, 40}, {11, 40}, {12, 40},
                                       {13, 40}, {14, 40}, {15, 40}, {17, 3},  {19, 3}};

@@ -75,4 +75,61 @@ TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
   EXPECT_TRUE(t.termios_unchanged());
 }
 
+// A FIFO that no program holds open at its other end never holds the program: named as
+// the output, the run fails at once; named as the data file, the Files step goes on and
+// the run refuses it, since it cannot be read again from its start.
+TEST(TavuFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
+  TavuDir d("Une ligne                     ;   1;  20;   1;   0;   0;   0;   0;   0;;;\r\n");
+  d.write("adresses.txt", "Marie;\r\n");
+  ASSERT_EQ(::mkfifo(d.at("fifo").c_str(), 0600), 0);
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t));
+  t.send(
+      "\x1b"
+      "f");
+  ASSERT_TRUE(
+      t.wait_for_text(utf8("Formats pr\x82"
+                           "d\x82"
+                           "finis")));
+  t.press("Down");
+  t.press("Enter");
+  const std::pair<std::string, std::string> cases[] = {
+      {"adresses.txt", "fifo"},
+      {"fifo", "out.prn"},
+  };
+  for (const auto& [input, output] : cases) {
+    SCOPED_TRACE(input + " to " + output);
+    t.send(
+        "\x1b"
+        "i");
+    ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+    enter(t, input);
+    ASSERT_TRUE(t.wait_until(
+        [&] {
+          return t.cursor() == std::pair{6, 63};
+        },
+        "the delimiter asked"));
+    enter(t, ";");
+    enter(t, output);
+    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+    t.send(
+        "\x1b"
+        "p");
+    ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+    enter(t, "1");
+    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+    t.send(
+        "\x1b"
+        "e");
+    ASSERT_TRUE(t.wait_for_text(output == "fifo" ? "Erreur sortie ..." : "Err. fichier entree"));
+  }
+  t.send(
+      "\x1b"
+      "q");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
+  EXPECT_EQ(d.read("out.prn").value_or(""), "") << "no label from a data file refused";
+}
+
 }  // namespace
