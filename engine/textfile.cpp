@@ -140,7 +140,8 @@ void remove_leftovers(const std::string& target) {
 // a user's file stays theirs; another user keeps at least the group when they are in it.
 void keep_owner(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return;  // simply this user's
+  // Failing the group too, the new file is simply this user's, as any file they make.
+  [[maybe_unused]] int group_kept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 }  // namespace
