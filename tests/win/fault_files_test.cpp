@@ -15,6 +15,7 @@
 namespace {
 
 using tavutest::menu_ready;
+using tavutest::open_chooser;
 using tavutest::TavuDir;
 using tavutest::utf8;
 using testsupport::TerminalSession;
@@ -34,6 +35,16 @@ void enter(TerminalSession& t, const std::string& text) {
   t.press("Enter");
 }
 
+// Quits from the main menu: status 0, the terminal as it was found.
+void quit(TerminalSession& t) {
+  t.send(
+      "\x1b"
+      "q");
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  EXPECT_TRUE(t.termios_unchanged());
+}
+
 TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
   if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no other user to be";
   const char* const kLine =
@@ -47,13 +58,7 @@ TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
       d.launch({"--reuid=65534", "--regid=65534", "--clear-groups", d.program()});
   TerminalSession t("/usr/bin/setpriv", l);
   ASSERT_TRUE(menu_ready(t));
-  t.send(
-      "\x1b"
-      "f");
-  ASSERT_TRUE(
-      t.wait_for_text(utf8("Formats pr\x82"
-                           "d\x82"
-                           "finis")));
+  ASSERT_TRUE(open_chooser(t));
   t.press("Enter");
   ASSERT_TRUE(t.wait_for_text(" Nouveau format "));
   enter(t, "Nouveau");
@@ -67,12 +72,7 @@ TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
   ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
   EXPECT_EQ(d.read("formats.txt"), std::string(kLine));
   EXPECT_EQ(names_in(d.dir), before) << "no temporary file";
-  t.send(
-      "\x1b"
-      "q");
-  ASSERT_TRUE(t.wait_for_exit());
-  EXPECT_TRUE(t.exited_with(0));
-  EXPECT_TRUE(t.termios_unchanged());
+  quit(t);
 }
 
 // A FIFO that no program holds open at its other end never holds the program: named as
@@ -84,13 +84,7 @@ TEST(TavuFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
   ASSERT_EQ(::mkfifo(d.at("fifo").c_str(), 0600), 0);
   TerminalSession t(d.program(), d.launch());
   ASSERT_TRUE(menu_ready(t));
-  t.send(
-      "\x1b"
-      "f");
-  ASSERT_TRUE(
-      t.wait_for_text(utf8("Formats pr\x82"
-                           "d\x82"
-                           "finis")));
+  ASSERT_TRUE(open_chooser(t));
   t.press("Down");
   t.press("Enter");
   const std::pair<std::string, std::string> cases[] = {
@@ -123,12 +117,7 @@ TEST(TavuFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
         "e");
     ASSERT_TRUE(t.wait_for_text(output == "fifo" ? "Erreur sortie ..." : "Err. fichier entree"));
   }
-  t.send(
-      "\x1b"
-      "q");
-  ASSERT_TRUE(t.wait_for_exit());
-  EXPECT_TRUE(t.exited_with(0));
-  EXPECT_TRUE(t.termios_unchanged());
+  quit(t);
   EXPECT_EQ(d.read("out.prn").value_or(""), "") << "no label from a data file refused";
 }
 

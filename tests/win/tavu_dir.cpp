@@ -94,4 +94,14 @@ testing::AssertionResult menu_ready(testsupport::TerminalSession& t, int row) {
   return t.wait_until([&] { return lit_row(t) == row; }, "the main menu lit on its row");
 }
 
+testing::AssertionResult open_chooser(testsupport::TerminalSession& t) {
+  t.send(
+      "\x1b"
+      "f");
+  return t.wait_for_text(
+      utf8("Formats pr\x82"
+           "d\x82"
+           "finis"));
+}
+
 }  // namespace tavutest

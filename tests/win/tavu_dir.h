@@ -42,6 +42,9 @@ std::string utf8(const std::string& cp437);
 /// Waits until tavu's main menu is drawn and waiting, the highlight on row (0 = Aide).
 testing::AssertionResult menu_ready(testsupport::TerminalSession& t, int row = 1);
 
+/// Alt+F from the main menu, until the formats chooser is drawn.
+testing::AssertionResult open_chooser(testsupport::TerminalSession& t);
+
 /// The menu row whose item is lit (light grey background), -1 when none.
 int lit_row(const testsupport::TerminalSession& t);
 
