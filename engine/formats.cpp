@@ -95,9 +95,11 @@ bool load_cut_short = false;
 
 bool open_formats() {
   load_cut_short = false;
-  // The windowed program opens it for reading and writing, as it always did: a file it
-  // may not write is then not offered either.
+  // The windowed program opens it for reading and writing, as it always did; a shared
+  // file the user may only read is still read, since only its rewrite needs writing.
   pformat = textfile::Reader::open(format_name, textfile::Mode::text, edition().windowed);
+  if (!pformat && edition().windowed && (errno == EACCES || errno == EROFS))
+    pformat = textfile::Reader::open(format_name, textfile::Mode::text);
   return pformat != nullptr;
 }
 
@@ -132,10 +134,12 @@ namespace {
 // Loads the table again from what the file holds now: other programs may have added
 // formats since the Formats step loaded it. False when the file is there but cannot be
 // read whole: a rewrite would lose what it holds.
-bool reload_table() {
+// keep: a missing file keeps the table as loaded (the user's own file, made from the
+// formats of a shared one).
+bool reload_table(bool keep) {
   close_formats();
   if (!open_formats()) {
-    MAXFORMAT = 0;
+    if (!keep) MAXFORMAT = 0;
     return errno == ENOENT;  // no file yet: the new one holds only what is added
   }
   quiet_load = true;
@@ -145,8 +149,8 @@ bool reload_table() {
 }
 
 // The rewrite proper, with the lock held: what the file holds now, then slot 0 if asked.
-FormatsSave rewrite(bool add, const textfile::Lock& held) {
-  if (!reload_table()) return FormatsSave::failed;
+FormatsSave rewrite(bool add, bool keep, const textfile::Lock& held) {
+  if (!reload_table(keep)) return FormatsSave::failed;
   if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
   close_formats();
   // The new text goes to a file beside the old one and replaces it only once it is
@@ -159,11 +163,29 @@ FormatsSave rewrite(bool add, const textfile::Lock& held) {
   return out->commit() ? FormatsSave::written : FormatsSave::failed;
 }
 
+// The formats file is shared and not the user's to write: it stays as it is, and a new
+// format goes to the user's own file (made with its folder) with the formats read, or with
+// what that file holds when it is there already.
+FormatsSave write_own_formats(const std::function<std::string()>& ask) {
+  if (!answered_yes(ask())) return FormatsSave::written;
+  if (!textfile::make_folders(own_format_name.substr(0, own_format_name.rfind('/'))))
+    return FormatsSave::failed;
+  const std::string shared = format_name;
+  format_name = own_format_name;
+  auto lock = textfile::Lock::open(format_name);
+  FormatsSave result = lock && lock->acquire() ? rewrite(true, true, *lock) : FormatsSave::failed;
+  lock.reset();
+  if (result != FormatsSave::written) format_name = shared;
+  open_formats();
+  return result;
+}
+
 }  // namespace
 
 FormatsSave write_formats(const std::function<std::string()>& ask) {
   if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
   if (load_cut_short) return FormatsSave::failed;
+  if (!own_format_name.empty() && !textfile::writable(format_name)) return write_own_formats(ask);
   // Two programs (either edition, any user) may add formats at the same time: each
   // rewrite holds the lock from its reading of the file to its replacement, so none is
   // written from a table that another has outdated. A lock file that cannot be made
@@ -172,7 +194,7 @@ FormatsSave write_formats(const std::function<std::string()>& ask) {
   if (!lock) return FormatsSave::failed;
   // The question comes before the lock, which is never held while someone is typing.
   const bool add = answered_yes(ask());
-  FormatsSave result = lock->acquire() ? rewrite(add, *lock) : FormatsSave::failed;
+  FormatsSave result = lock->acquire() ? rewrite(add, false, *lock) : FormatsSave::failed;
   lock.reset();
   open_formats();
   return result;

@@ -34,6 +34,9 @@ extern int FORMAT;     ///< the slot the job uses
 extern std::unique_ptr<textfile::Reader> pformat;
 /// Path of the formats file: "formats.txt" for tavuunx, beside the program for tavu.
 extern std::string format_name;
+/// Where a new format goes when format_name may not be written: the user's own formats
+/// file (tavu); empty when there is no such place.
+extern std::string own_format_name;
 
 /// Opens format_name as pformat (the windowed edition also for writing, as "r+t");
 /// false when it cannot be opened.
@@ -55,7 +58,10 @@ enum class FormatsSave {
 };
 /// Rewrites the formats file from slots 1..MAXFORMAT, asks the calling screen's question
 /// through ask (between the rewrite and the append), appends slot 0 when the answer
-/// starts with "O" or "o", and leaves pformat open again on the file.
+/// starts with "O" or "o", and leaves pformat open again on the file. When the file may
+/// not be written and own_format_name is set, the file stays as it is and a yes writes
+/// the formats read plus slot 0 to the user's own file instead, which becomes the
+/// formats file.
 FormatsSave write_formats(const std::function<std::string()>& ask);
 
 /// Stores raw page strings into a slot and their decoded forms beside them.

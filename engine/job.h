@@ -40,6 +40,8 @@ extern std::unique_ptr<textfile::Writer> poutput;  ///< the open output, during 
 extern int FORMATS, FICHIER, PRESENTATION;     ///< steps done
 extern std::optional<std::string> inifile;     ///< settings file to run (-l)
 extern std::optional<std::string> writefile;   ///< settings file to write (-e)
+extern std::optional<std::string> input_override;   ///< -i: data file instead of donnees=
+extern std::optional<std::string> output_override;  ///< -o: output instead of etiquettes=
 
 // Working storage of the printing run.
 extern LIGNE impr[NPLACE];  ///< the lines of the row of labels being built

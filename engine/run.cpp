@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/output.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void show_count(MessagePlace& msg, long imprimees) {
 int execution(MessagePlace& msg, const RunSteps& steps) {
   if (FORMAT < 0 || FORMAT >= NSLOTS) return RUN_FAILED;
   const Sheet s = sheet_of(FORMAT);
-  poutput = textfile::Writer::create(outputfile, textfile::Mode::text);
+  poutput = open_output(outputfile);
   if (!poutput) {
     msg.output_failed(errno);
     return RUN_FAILED;

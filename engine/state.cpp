@@ -2,6 +2,7 @@
 // its start value, so that a test can start from a clean program.
 #include "engine/formats.h"
 #include "engine/job.h"
+#include "engine/long_options.h"
 
 std::string libelle[NSLOTS];
 int16_t etilar[NSLOTS], maxcareti[NSLOTS], maxligeti[NSLOTS], marge[NSLOTS];
@@ -11,6 +12,7 @@ std::optional<std::string> avtpage[NSLOTS], aprpage[NSLOTS];
 int MAXFORMAT = 0, FORMAT = 0;
 std::unique_ptr<textfile::Reader> pformat;
 std::string format_name = "formats.txt";
+std::string own_format_name;
 
 std::string inputfile;
 int ALECRAN = 0;
@@ -33,6 +35,8 @@ std::string outputfile;
 std::unique_ptr<textfile::Writer> poutput;
 int FORMATS = 0, FICHIER = 0, PRESENTATION = 0;
 std::optional<std::string> inifile, writefile;
+std::optional<std::string> input_override, output_override;
+bool asked_help = false, asked_version = false;
 
 LIGNE impr[NPLACE];
 int lgattr[NPLACE];
@@ -79,6 +83,9 @@ void reset_state() {
   FORMATS = FICHIER = PRESENTATION = 0;
   inifile.reset();
   writefile.reset();
+  input_override.reset();
+  output_override.reset();
+  asked_help = asked_version = false;
 
   for (auto& l : impr) l.clear();
   for (auto& n : lgattr) n = 0;

@@ -160,6 +160,20 @@ bool fault_injected() {
   return fault_fired;
 }
 
+bool writable(const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
+  return ::access(folder_of(path).c_str(), W_OK) == 0;
+}
+
+bool make_folders(const std::string& folder) {
+  for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    std::string part = folder.substr(0, at);
+    if (injected_failure()) return false;
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) return true;
+  }
+}
+
 // ---- Reader
 
 std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool writable) {
@@ -280,8 +294,21 @@ std::unique_ptr<Writer> Writer::create(const std::string& path, Mode mode) {
   return std::unique_ptr<Writer>(new Writer(fd, mode));
 }
 
+std::unique_ptr<Writer> Writer::adopt(int fd, Mode mode, std::function<int()> finish) {
+  std::unique_ptr<Writer> out(new Writer(fd, mode));
+  out->finish_ = std::move(finish);
+  return out;
+}
+
 Writer::~Writer() {
   if (fd_ >= 0) ::close(fd_);
+  finish();
+}
+
+int Writer::finish() {
+  auto f = std::move(finish_);
+  finish_ = nullptr;
+  return f ? f() : 0;
 }
 
 bool Writer::fail(int err) {
@@ -345,6 +372,7 @@ bool Writer::close() {
   int fd = fd_;
   fd_ = -1;
   if (!sys_close(fd)) ok = fail(errno);
+  if (int err = finish()) ok = fail(err);
   if (!ok) errno = error_;
   return ok;
 }

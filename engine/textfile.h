@@ -5,6 +5,7 @@
 // line feed into CR LF. Every file the engine touches goes through here, which is also
 // where tests make the Nth operation fail.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class Writer {
  public:
   /// Opens path for writing, creating or emptying it; null on failure, errno set.
   static std::unique_ptr<Writer> create(const std::string& path, Mode mode);
+  /// Writes to fd, which the writer then owns. finish, when given, runs once fd is closed
+  /// (at close or when the writer goes) and returns 0, or the errno that fails the close.
+  static std::unique_ptr<Writer> adopt(int fd, Mode mode, std::function<int()> finish = {});
   ~Writer();
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -76,9 +80,11 @@ class Writer {
   Writer(int fd, Mode mode) : fd_(fd), mode_(mode) {}
   bool flush();
   bool fail(int err);
+  int finish();
 
   int fd_;
   Mode mode_;
+  std::function<int()> finish_;
   int error_ = 0;
   std::size_t len_ = 0;
   // Large: the kernel takes big writes into a file at less cost per byte, which shows in
@@ -137,6 +143,14 @@ class Replacement {
   std::string target_, temp_;
   bool committed_ = false;
 };
+
+/// True when path may be written: an existing file the user may write, or a new file in
+/// a folder the user may write.
+bool writable(const std::string& path);
+
+/// Makes folder and the folders above it that are missing, each for the user alone (as
+/// a folder of settings is made); false (errno set) when one cannot be made.
+bool make_folders(const std::string& folder);
 
 /// Tests: the nth file operation from now on fails with EIO (and every later one too
 /// when sticky). An operation is one open, read, write, sync, close, lock or rename.

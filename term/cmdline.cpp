@@ -1,25 +1,42 @@
 #include "term/cmdline.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "engine/job.h"
+#include "engine/long_options.h"
 #include "engine/number.h"
 
-void read_command_line(int argc, char** argv) {
+namespace {
+
+// The options that take the word after them as their value.
+struct ValueOption {
+  std::string_view word;
+  void (*take)(const char* value);
+};
+const ValueOption kValueOptions[] = {
+    {"-l", [](const char* v) { inifile = v; }},
+    {"-f", [](const char* v) { formatfile = v; }},
+    {"-e", [](const char* v) { writefile = v; }},
+    {"-d", [](const char* v) { deplacement = read_int16(v); }},
+    {"-i", [](const char* v) { input_override = v; }},
+    {"-o", [](const char* v) { output_override = v; }},
+};
+
+}  // namespace
+
+std::optional<std::string> read_command_line(int argc, char** argv) {
   formatfile.reset();
   inifile.reset();
   writefile.reset();
+  input_override.reset();
+  output_override.reset();
+  std::optional<std::string> refused;
+  for (int i = 1; i < argc; ++i)
+    if (take_long_option(argv[i]) == LongWord::refused && !refused) refused = argv[i];
   for (int i = argc; i >= 1; --i) {
     if (i >= argc) continue;  // the last word has no value after it
-    const char* option = argv[i - 1];
-    const char* value = argv[i];
-    if (std::strcmp(option, "-l") == 0)
-      inifile = value;
-    else if (std::strcmp(option, "-f") == 0)
-      formatfile = value;
-    else if (std::strcmp(option, "-e") == 0)
-      writefile = value;
-    else if (std::strcmp(option, "-d") == 0)
-      deplacement = read_int16(value);
+    for (const ValueOption& o : kValueOptions)
+      if (argv[i - 1] == o.word) o.take(argv[i]);
   }
+  return refused;
 }

@@ -1,25 +1,30 @@
 // tavuunx, the terminal edition: a main menu of plain characters, or a batch run from a
 // settings file named with -l.
+#include "console/console_screen.h"
 #include "engine/edition.h"
 #include "engine/job.h"
+#include "engine/long_options.h"
 #include "term/batch.h"
 #include "term/cmdline.h"
-#include "console/console_screen.h"
 #include "term/files_screen.h"
 #include "term/formats_screen.h"
 #include "term/help.h"
 #include "term/main_menu.h"
 #include "term/presentation_screen.h"
 #include "term/run_place.h"
+#include "term/usage.h"
 
 int main(int argc, char** argv) {
   set_edition(terminal_edition);
   reset_state();
+  if (auto refused = read_command_line(argc, argv)) return refuse_option(*refused);
+  if (asked_help) return print_usage();
+  if (asked_version) return print_version();
   console::start_screen();
-  read_command_line(argc, argv);
 
   // With -l the job comes from the settings file and is printed at once, with no menu.
   if (inifile) return batch_run();
+  if (!screens_possible()) return 1;
 
   MenuSteps steps;  // steps not given here are not yet reachable from the menu
   steps.aide = step_aide;

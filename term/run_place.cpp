@@ -4,9 +4,10 @@
 
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/output.h"
 #include "term/acceptc.h"
-#include "term/term_screen.h"
 #include "term/settings.h"
+#include "term/term_screen.h"
 
 namespace {
 constexpr int kRow = 8, kColumn = 3;
@@ -38,7 +39,7 @@ std::optional<int16_t> TerminalPlace::ask_count() {
 }
 
 void TerminalPlace::output_failed(int err) {
-  report_error("Erreur sortie ...:", err);
+  report_reason("Erreur sortie ...:", output_failure_reason(err));
 }
 
 int run_terminal(bool batch) {

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/output.h"
 #include "engine/sheet.h"
 #include "engine/textfile.h"
 
@@ -112,7 +113,11 @@ bool load_presentation(bool screen) {
 }  // namespace
 
 void report_error(const char* text, int err) {
-  std::fprintf(stderr, "%s: %s\n", text, std::strerror(err));
+  report_reason(text, std::strerror(err));
+}
+
+void report_reason(const char* text, const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", text, reason.c_str());
 }
 
 Lookup read_inifile(const std::string& fileini, std::string_view section,
@@ -148,6 +153,14 @@ Loaded load_settings() {
   std::string donnees;
   if (!lookup("fichiers", "donnees", donnees) || !lookup("fichiers", "etiquettes", outputfile))
     return Loaded::failed;
+  // -i and -o name the files of this run; -e then saves them.
+  if (input_override) donnees = *input_override;
+  if (output_override) outputfile = *output_override;
+  // Labels sent down a pipe get nothing else: the messages go to standard error instead.
+  if (standard_output_name(outputfile) && !keep_standard_output_for_labels()) {
+    report_error("Erreur sortie ...:", errno);
+    return Loaded::failed;
+  }
   InputKind kind = open_input(donnees, formatfile);
   switch (kind) {
     case InputKind::not_opened:

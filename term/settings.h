@@ -44,3 +44,5 @@ bool save_settings(long imprimees);
 
 /// Reports text and the system's reason err on standard error, as perror does.
 void report_error(const char* text, int err);
+/// Reports text and reason on standard error in the same form.
+void report_reason(const char* text, const std::string& reason);

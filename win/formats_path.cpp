@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "engine/formats.h"
 
@@ -32,7 +33,26 @@ std::string program_path(const char* argv0) {
   return "tavu";
 }
 
+std::string user_formats_file() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base folder rules say.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::string(config) + "/tavu/formats.txt";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/tavu/formats.txt";
+  return "";
+}
+
 void build_format_name(const char* argv0) {
   split_program_path(program_path(argv0));
-  format_name = drive + path + "formats" + ".txt";
+  const std::string beside = drive + path + "formats" + ".txt";
+  own_format_name = user_formats_file();
+  // Installed, the program lies in bin/ and its bundled formats in share/tavu/ beside it.
+  const std::string installed = drive + path + "../share/tavu/formats.txt";
+  format_name = beside;  // where the first format goes when there is none anywhere
+  for (const std::string& place : {beside, own_format_name, installed}) {
+    if (!place.empty() && access(place.c_str(), F_OK) == 0) {
+      format_name = place;
+      break;
+    }
+  }
 }

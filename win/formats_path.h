@@ -1,5 +1,6 @@
 #pragma once
-// tavu keeps its formats file beside itself, wherever it was started from.
+// tavu keeps its formats file beside itself, wherever it was started from; installed, it
+// reads the user's own file or the shared one.
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ void split_program_path(std::string_view program);
 /// else argv0 when it names a folder, else a bare name in the current folder.
 std::string program_path(const char* argv0);
 
-/// Splits the program's path, puts "formats" and ".txt" in place of its name and
-/// extension, and joins the parts again into format_name (engine/formats.h).
+/// The user's own formats file: $XDG_CONFIG_HOME/tavu/formats.txt, else
+/// ~/.config/tavu/formats.txt; empty when neither names a place.
+std::string user_formats_file();
+
+/// Sets format_name (engine/formats.h) to the first formats file that exists of: the one
+/// beside the program (its path with "formats" and ".txt" in place of its name and
+/// extension), the user's own, and the installed one in ../share/tavu/ from the program's
+/// folder; to the one beside the program when none does. own_format_name becomes the
+/// user's own file, where a new format goes when format_name may not be written.
 void build_format_name(const char* argv0);

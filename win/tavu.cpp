@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "console/term_type.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
 #include "engine/job.h"
+#include "engine/long_options.h"
 #include "engine/run.h"
 #include "win/files_window.h"
 #include "win/formats_path.h"
@@ -19,6 +22,7 @@
 #include "win/menu_window.h"
 #include "win/presentation_window.h"
 #include "win/run_place.h"
+#include "win/usage.h"
 
 namespace {
 
@@ -111,16 +115,27 @@ void start_job() {
 
 int tavu_main(int argc, char** argv) {
   start_job();
+  int taken = take_leading_options(argc, argv);
+  if (taken < 0) return 1;
+  if (asked_help) return print_usage();
+  if (asked_version) return print_version();
   build_format_name(argc > 0 ? argv[0] : nullptr);
   Session s;
-  if (argc > 1) s.pathname = argv[1];
-  if (argc > 2) s.displacement = argv[2];
+  const int first = 1 + taken;  // the old command line's first argument
+  if (argc > first) s.pathname = argv[first];
+  if (argc > first + 1) s.displacement = argv[first + 1];
 
   int mode = 0, columns = 0, page = 0;
   s.dev = scmode(&mode, &columns, &page);
   if (!text_mode_80(mode)) {
     std::fputs("tavu: Ce programme tourne uniquement en 80 colonnes\n", stderr);
     std::fputs("      (modes 2, 3, et 7)\n", stderr);
+    return 200;
+  }
+  // A terminal that cannot place the cursor would show the windows as a stream of codes.
+  if (const char* term = std::getenv("TERM"); !console::cursor_addressing(term)) {
+    std::fprintf(stderr, "tavu: le terminal (TERM=%s) ne sait pas placer le curseur\n",
+                 term ? term : "");
     return 200;
   }
   int cur_row = 0, cur_col = 0, cur_top = 0, cur_bottom = 0;

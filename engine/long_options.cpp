@@ -1,0 +1,50 @@
+#include "engine/long_options.h"
+
+#include <string>
+
+namespace {
+
+bool take_help(std::string_view) {
+  asked_help = true;
+  return true;
+}
+
+bool take_version(std::string_view) {
+  asked_version = true;
+  return true;
+}
+
+// One row per option; a new option needs a row here and nothing else in the parsers.
+constexpr LongOption kOptions[] = {
+    {"help", nullptr, "affiche cette aide et s'arrete", take_help},
+    {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version},
+};
+
+}  // namespace
+
+std::span<const LongOption> long_options() {
+  return kOptions;
+}
+
+LongWord take_long_option(std::string_view word) {
+  if (!word.starts_with("--")) return LongWord::other;
+  word.remove_prefix(2);
+  std::size_t eq = word.find('=');
+  std::string_view name = word.substr(0, eq);
+  for (const LongOption& o : kOptions) {
+    if (name != o.name) continue;
+    bool has_value = eq != std::string_view::npos;
+    if (has_value != (o.value != nullptr)) return LongWord::refused;
+    return o.take(has_value ? word.substr(eq + 1) : std::string_view{}) ? LongWord::taken
+                                                                        : LongWord::refused;
+  }
+  return LongWord::other;
+}
+
+void print_long_options(std::FILE* out) {
+  for (const LongOption& o : kOptions) {
+    std::string left = std::string("--") + o.name;
+    if (o.value) left += std::string("=") + o.value;
+    std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
+  }
+}

@@ -1,0 +1,82 @@
+#include "term/usage.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console_terminal.h"
+#include "console/term_type.h"
+#include "engine/long_options.h"
+
+namespace {
+
+constexpr const char* kVersion = "3.00";
+
+// Texts in plain ASCII, as all of this program's texts.
+constexpr const char* kUsage =
+    "Usage : tavuunx [-f FORMAT.DEF] [-d DEPLACEMENT] [-e TRAVAIL.INI]\n"
+    "        tavuunx -l TRAVAIL.INI [-i DONNEES] [-o SORTIE] [-f FORMAT.DEF] [-d DEPLACEMENT]\n"
+    "                [-e TRAVAIL.INI]\n"
+    "Imprime des etiquettes cote a cote sur des planches d'etiquettes : par les menus a\n"
+    "l'ecran, ou sans ecran d'apres un fichier BATCH (un travail enregistre avec -e).\n"
+    "\n"
+    "Options :\n"
+    "  -f FICHIER           fichier format : largeurs des champs des enregistrements fixes\n"
+    "  -d NOMBRE            deplacement avant de traiter le tout premier enregistrement\n"
+    "  -l FICHIER           fichier BATCH a lire : imprime le travail sans ecran\n"
+    "  -e FICHIER           fichier BATCH a creer a la fin de chaque impression\n"
+    "  -i FICHIER           avec -l : fichier de donnees a la place de donnees=\n"
+    "  -o SORTIE            avec -l : sortie a la place de etiquettes=\n";
+
+constexpr const char* kOutputs =
+    "\n"
+    "Sorties : un fichier ou un peripherique (/dev/usb/lp0) ; - pour la sortie standard\n"
+    "(avec -l ; les messages vont alors sur la sortie d'erreur) ; PRN, LPT1, LPT2, LPT3 pour\n"
+    "l'imprimante, par lp -o raw (file d'impression : TAVU_PRN, TAVU_LPT1 ... ou\n"
+    "TAVU_IMPRIMANTE).\n"
+    "\n"
+    "Exemples :\n"
+    "  tavuunx                                  les menus\n"
+    "  tavuunx -e travail.ini                   les menus, le travail enregistre a la fin\n"
+    "  tavuunx -l travail.ini                   le travail enregistre, imprime sans ecran\n"
+    "  tavuunx -l travail.ini -i mars.txt -o - | lp -o raw\n"
+    "                                           le meme travail, d'autres donnees, par lp\n"
+    "  tavuunx -l fixe.ini -f format.def -d 120 des enregistrements fixes, 120 octets sautes\n"
+    "\n"
+    "Voir man tavuunx.\n";
+
+constexpr const char* kHowWithout = " (sans ecran : tavuunx -l <fichier BATCH>)\n";
+
+}  // namespace
+
+int print_usage() {
+  std::fputs(kUsage, stdout);
+  print_long_options(stdout);
+  std::fputs(kOutputs, stdout);
+  return 0;
+}
+
+int print_version() {
+  std::printf("tavuunx %s\n", kVersion);
+  return 0;
+}
+
+int refuse_option(const std::string& word) {
+  std::fprintf(stderr, "tavuunx: option refusee : %s (voir tavuunx --help)\n", word.c_str());
+  return 1;
+}
+
+bool screens_possible() {
+  if (!isatty(STDOUT_FILENO) || !isatty(console::input_fd())) {
+    std::fprintf(stderr, "tavuunx: les menus demandent un terminal%s", kHowWithout);
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (!console::cursor_addressing(term)) {
+    std::fprintf(stderr, "tavuunx: le terminal (TERM=%s) ne sait pas placer le curseur%s",
+                 term ? term : "", kHowWithout);
+    return false;
+  }
+  return true;
+}

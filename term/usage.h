@@ -1,0 +1,19 @@
+#pragma once
+// What tavuunx says about how to start it: --help, --version, a refused option, and why
+// its screens cannot start without a terminal that places the cursor.
+#include <string>
+
+/// Writes the usage, the options and an example of each way of running to standard
+/// output; returns the exit status, 0.
+int print_usage();
+
+/// Writes the program's name and version to standard output; returns 0.
+int print_version();
+
+/// Reports a long option that was refused; returns the exit status, 1.
+int refuse_option(const std::string& word);
+
+/// True when the screens can be drawn: standard output and the keyboard are a terminal
+/// and TERM names one that places the cursor. Otherwise says why on standard error, and
+/// how to run a job without one.
+bool screens_possible();

@@ -1,0 +1,61 @@
+#include "win/usage.h"
+
+#include <cstdio>
+
+#include "engine/long_options.h"
+
+namespace {
+
+constexpr const char* kVersion = "2.08";
+
+// Plain ASCII: this text may go down a pipe, where no screen turns code page 437 into
+// the terminal's characters.
+constexpr const char* kUsage =
+    "Usage : tavu [OPTION...] [FORMAT.DEF [d=DEPLACEMENT]]\n"
+    "Imprime des etiquettes cote a cote sur des planches d'etiquettes, par des menus et des\n"
+    "fenetres dans un terminal d'au moins 80 colonnes sur 25 lignes.\n"
+    "\n"
+    "  FORMAT.DEF           fichier format : largeurs des champs des enregistrements fixes\n"
+    "  d=DEPLACEMENT        octets sautes avant le tout premier enregistrement\n"
+    "Options (avant FORMAT.DEF) :\n";
+
+constexpr const char* kRest =
+    "\n"
+    "Le fichier des formats est formats.txt a cote du programme, sinon\n"
+    "$XDG_CONFIG_HOME/tavu/formats.txt (~/.config/tavu/), sinon ../share/tavu/formats.txt\n"
+    "depuis le dossier du programme. Sorties : un fichier, un peripherique, ou PRN, LPT1,\n"
+    "LPT2, LPT3 pour l'imprimante par lp -o raw.\n"
+    "\n"
+    "Exemples :\n"
+    "  tavu                      enregistrements delimites ou etiquettes tapees a l'ecran\n"
+    "  tavu format.def d=120     enregistrements fixes, 120 octets sautes d'abord\n"
+    "\n"
+    "Voir man tavu.\n";
+
+}  // namespace
+
+int take_leading_options(int argc, char** argv) {
+  int n = 0;
+  while (1 + n < argc) {
+    LongWord w = take_long_option(argv[1 + n]);
+    if (w == LongWord::other) break;
+    if (w == LongWord::refused) {
+      std::fprintf(stderr, "tavu: option refusee : %s (voir tavu --help)\n", argv[1 + n]);
+      return -1;
+    }
+    ++n;
+  }
+  return n;
+}
+
+int print_usage() {
+  std::fputs(kUsage, stdout);
+  print_long_options(stdout);
+  std::fputs(kRest, stdout);
+  return 0;
+}
+
+int print_version() {
+  std::printf("tavu %s\n", kVersion);
+  return 0;
+}

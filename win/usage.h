@@ -1,0 +1,14 @@
+#pragma once
+// What tavu says about how to start it: --help, --version and a refused option.
+
+/// Takes the long options standing before tavu's own arguments; returns how many words
+/// they took (argv[1 + n] is then the first argument of the old command line), or -1
+/// when one was refused (reported on standard error).
+int take_leading_options(int argc, char** argv);
+
+/// Writes the usage, the options and an example of each way of running to standard
+/// output; returns the exit status, 0.
+int print_usage();
+
+/// Writes the program's name and version to standard output; returns 0.
+int print_version();
