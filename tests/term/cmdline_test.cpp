@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/job.h"
+#include "engine/long_options.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override { reset_state(); }
   void TearDown() override { reset_state(); }
-  void read(std::vector<std::string> words) {
+  std::optional<std::string> read(std::vector<std::string> words) {
     words.insert(words.begin(), "tavuunx");
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    read_command_line(static_cast<int>(words.size()), argv.data());
+    return read_command_line(static_cast<int>(words.size()), argv.data());
   }
 };
 
@@ -72,6 +73,25 @@ TEST_F(CommandLine, DisplacementReadsAsAtolKeepingSixteenBits) {
     read({"-d", text});
     EXPECT_EQ(deplacement, value) << text;
   }
+}
+
+TEST_F(CommandLine, InputAndOutputWalkLikeTheOtherOptions) {
+  read({"-o", "-", "-i", "mars.txt", "-o", "later.prn", "-i"});
+  EXPECT_EQ(input_override, "mars.txt");
+  EXPECT_EQ(output_override, "-");
+  read({"-l", "job.ini"});
+  EXPECT_FALSE(input_override);
+  EXPECT_FALSE(output_override);
+}
+
+TEST_F(CommandLine, LongOptionsStandAnywhereAndLeaveTheOldWalkAsItWas) {
+  EXPECT_FALSE(read({"-f", "--help", "-l", "job.ini"}));
+  EXPECT_TRUE(asked_help);
+  EXPECT_EQ(formatfile, "--help") << "a value is still a value";
+  EXPECT_EQ(inifile, "job.ini");
+  EXPECT_FALSE(read({"--helper", "--version", "--"}));
+  EXPECT_TRUE(asked_version);
+  EXPECT_EQ(read({"x", "--help=1", "--version=2"}), "--help=1") << "the first refused";
 }
 
 TEST_F(CommandLine, EmptyValueIsAValue) {

@@ -39,6 +39,8 @@ testsupport::Launch TavuDir::launch(std::vector<std::string> args) const {
   testsupport::Launch l;
   l.args = std::move(args);
   l.cwd = dir.string();
+  // The user's own formats file would be found when there is none beside the program.
+  l.env = {{"XDG_CONFIG_HOME", (dir / "config").string()}};
   return l;
 }
 
