@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "engine/control.h"
 #include "engine_fixture.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -316,16 +319,30 @@ TEST_F(Formats, EveryFailingStepLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
-TEST_F(Formats, WindowedOpensForReadingAndWriting) {
+// A shared formats file the user may read but not write: tavu reads it, leaves it as it
+// is, and a new format kept with "O" goes to the user's own file with the formats read.
+TEST_F(Formats, WindowedReadsASharedFileAndKeepsNewFormatsInTheUsersOwn) {
   use(windowed_edition);
   format_name = path("formats.txt");
-  write("formats.txt", lines(1));
+  own_format_name = path("config/tavu/formats.txt");
+  write("formats.txt", lines(2));
   ::chmod(path("formats.txt").c_str(), 0444);
-  if (::access(path("formats.txt").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
-  EXPECT_FALSE(open_formats());
-  use(terminal_edition);
-  format_name = path("formats.txt");
-  EXPECT_TRUE(open_formats());
+  ::chmod(dir_.c_str(), 0777);
+  EXPECT_TRUE(testsupport::as_other_user([&] {
+    ASSERT_TRUE(open_formats());
+    ASSERT_EQ(read_formats(), 2);
+    libelle[0] = "Nouveau";
+    int asked = 0;
+    EXPECT_EQ(write_formats(answer("N", &asked)), FormatsSave::written);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(own_format_name)) << "nothing to keep";
+    EXPECT_EQ(write_formats(answer("O")), FormatsSave::written);
+    EXPECT_EQ(format_name, own_format_name) << "the formats file from now on";
+    EXPECT_TRUE(pformat);
+  }));
+  EXPECT_EQ(read("formats.txt"), lines(2));
+  EXPECT_EQ(read("config/tavu/formats.txt"), lines(2) + zero_line("Nouveau"));
+  own_format_name.clear();
 }
 
 TEST_F(Formats, EditionTextsOfTheQuestionAndTheWriteError) {

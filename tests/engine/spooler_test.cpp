@@ -14,8 +14,8 @@ namespace {
 TEST(Spooler, PrinterNamesInAnyCaseWithOrWithoutAColon) {
   for (const char* name : {"PRN", "prn", "Prn:", "LPT1", "lpt2:", "LpT3"})
     EXPECT_TRUE(printer_name(name)) << name;
-  for (const char* name : {"", ":", "PRN::", "LPT", "LPT0", "LPT4", "LPT1 ", "./PRN", "PRN.TXT",
-                           "CON", "prnx"})
+  for (const char* name :
+       {"", ":", "PRN::", "LPT", "LPT0", "LPT4", "LPT1 ", "./PRN", "PRN.TXT", "CON", "prnx"})
     EXPECT_FALSE(printer_name(name)) << name;
 }
 
@@ -45,11 +45,11 @@ TEST(LongOptions, EachWordIsTakenRefusedOrLeftAlone) {
     LongWord got;
   };
   const Case cases[] = {
-      {"--help", LongWord::taken},      {"--version", LongWord::taken},
-      {"--help=", LongWord::refused},   {"--version=3", LongWord::refused},
-      {"--helpme", LongWord::other},    {"-help", LongWord::other},
-      {"--", LongWord::other},          {"help", LongWord::other},
-      {"--HELP", LongWord::other},      {"", LongWord::other},
+      {"--help", LongWord::taken},    {"--version", LongWord::taken},
+      {"--help=", LongWord::refused}, {"--version=3", LongWord::refused},
+      {"--helpme", LongWord::other},  {"-help", LongWord::other},
+      {"--", LongWord::other},        {"help", LongWord::other},
+      {"--HELP", LongWord::other},    {"", LongWord::other},
   };
   for (const Case& c : cases) EXPECT_EQ(take_long_option(c.word), c.got) << c.word;
 }

@@ -26,13 +26,12 @@ class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix = new testsupport::TempFolder;
-    status = shell_run(std::string("\"") + CMAKE_COMMAND_PATH + "\" --install \"" +
-                       TAVU_BUILD_DIR + "\" --prefix \"" + prefix->path() + "\"")
+    status = shell_run(std::string("\"") + CMAKE_COMMAND_PATH + "\" --install \"" + TAVU_BUILD_DIR +
+                       "\" --prefix \"" + prefix->path() + "\"")
                  .status;
     for (auto& e : fs::recursive_directory_iterator(prefix->path()))
-      ::chmod(e.path().c_str(), e.is_directory() || e.path().parent_path().filename() == "bin"
-                                    ? 0555
-                                    : 0444);
+      ::chmod(e.path().c_str(),
+              e.is_directory() || e.path().parent_path().filename() == "bin" ? 0555 : 0444);
     ::chmod(prefix->path().c_str(), 0555);
   }
   static void TearDownTestSuite() {
@@ -62,9 +61,9 @@ TEST_F(Installed, ProgramsManualPagesAndTheBundledFormats) {
 
 TEST_F(Installed, ManualPagesRenderWithoutWarningsAndHoldEverySection) {
   if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed";
-  const std::string common[] = {"NOM",     "SYNOPSIS",       "DESCRIPTION", "OPTIONS",
-                                "TOUCHES", "FICHIER FORMAT", "SORTIES",     "CODE DE RETOUR",
-                                "ENVIRONNEMENT", "FICHIERS", "EXEMPLES", "FICHIER DES FORMATS"};
+  const std::string common[] = {
+      "NOM",     "SYNOPSIS",       "DESCRIPTION",   "OPTIONS",  "TOUCHES",  "FICHIER FORMAT",
+      "SORTIES", "CODE DE RETOUR", "ENVIRONNEMENT", "FICHIERS", "EXEMPLES", "FICHIER DES FORMATS"};
   for (const char* page : {"tavuunx", "tavu"}) {
     SCOPED_TRACE(page);
     Ran r = shell_run("LANG=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"" +
@@ -79,11 +78,14 @@ TEST_F(Installed, ManualPagesRenderWithoutWarningsAndHoldEverySection) {
   // The settings file with every key the program writes.
   Ran r = shell_run("LANG=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l \"" +
                     at("share/man/man1/tavuunx.1") + "\"");
-  for (const char* key :
-       {"[format]", "libelle", "nbre_en_largeur", "nbre_caracteres", "nbre_lignes", "marge",
-        "espace_horizontal", "espace_vertical", "nbre_rangee_par_page", "nbre_page_cadrage",
-        "init_debut_page", "init_fin_page", "[fichiers]", "donnees", "delimiteur", "etiquettes",
-        "[presentation]", "ligne01", "[execution]", "nombre", "-i fichier", "-o sortie"})
+  for (const char* key : {"[format]",          "libelle",         "nbre_en_largeur",
+                          "nbre_caracteres",   "nbre_lignes",     "marge",
+                          "espace_horizontal", "espace_vertical", "nbre_rangee_par_page",
+                          "nbre_page_cadrage", "init_debut_page", "init_fin_page",
+                          "[fichiers]",        "donnees",         "delimiteur",
+                          "etiquettes",        "[presentation]",  "ligne01",
+                          "[execution]",       "nombre",          "-i fichier",
+                          "-o sortie"})
     EXPECT_NE(r.out.find(key), std::string::npos) << key;
 }
 
@@ -113,7 +115,9 @@ TEST_F(Installed, TavuReadsTheSharedFormatsAndKeepsNewOnesInTheUsersOwnFile) {
   {
     TerminalSession t(program, l);
     ASSERT_TRUE(t.wait_for_text("Quitte"));
-    t.send("\x1b" "f");
+    t.send(
+        "\x1b"
+        "f");
     ASSERT_TRUE(t.wait_for_text("Planche A4 3 x 8 (70 x 36 mm)"));
     EXPECT_EQ(t.screen_dump().find("Pas de formats"), std::string::npos) << t.screen_dump();
     t.press("Enter");  // the creation entry
@@ -127,7 +131,9 @@ TEST_F(Installed, TavuReadsTheSharedFormatsAndKeepsNewOnesInTheUsersOwnFile) {
     t.press("Enter");
     ASSERT_TRUE(t.wait_until([&] { return fs::exists(own); }, "the user's own file"));
     ASSERT_TRUE(t.wait_for_text(" Quitte"));
-    t.send("\x1b" "q");
+    t.send(
+        "\x1b"
+        "q");
     ASSERT_TRUE(t.wait_for_exit());
     EXPECT_TRUE(t.exited_with(0)) << t.screen_dump();
   }
@@ -135,18 +141,25 @@ TEST_F(Installed, TavuReadsTheSharedFormatsAndKeepsNewOnesInTheUsersOwnFile) {
   std::string kept = slurp(own);
   std::string first = shared.substr(0, shared.find('\n') + 1);
   EXPECT_TRUE(kept.starts_with(first)) << kept;
-  EXPECT_TRUE(kept.ends_with("Mon format                    ;   2;  20;   3;   0;   1;   0;   5;"
-                             "   0;;;\r\n"))
+  EXPECT_TRUE(
+      kept.ends_with("Mon format                    ;   2;  20;   3;   0;   1;   0;   5;"
+                     "   0;;;\r\n"))
       << kept;
 
   TerminalSession again(program, l);
   ASSERT_TRUE(again.wait_for_text("Quitte"));
-  again.send("\x1b" "f");
+  again.send(
+      "\x1b"
+      "f");
   ASSERT_TRUE(again.wait_for_text("Mon format"));
   again.press("Down");
   again.press("Enter");
-  ASSERT_TRUE(again.wait_until([&] { return again.screen_dump().find("Formats pr") == std::string::npos; }, "the chooser closed"));
-  again.send("\x1b" "q");
+  ASSERT_TRUE(
+      again.wait_until([&] { return again.screen_dump().find("Formats pr") == std::string::npos; },
+                       "the chooser closed"));
+  again.send(
+      "\x1b"
+      "q");
   ASSERT_TRUE(again.wait_for_exit());
 }
 

@@ -12,13 +12,13 @@ namespace testsupport {
 
 /// What a command did.
 struct Ran {
-  int status = -1;   ///< its exit status; -1 when it did not exit
-  std::string out;   ///< standard output, byte for byte
-  std::string err;   ///< standard error
+  int status = -1;  ///< its exit status; -1 when it did not exit
+  std::string out;  ///< standard output, byte for byte
+  std::string err;  ///< standard error
 };
 
-/// Runs command (no single quotes in it) with sh, standard input from /dev/null (or from the file named by input),
-/// without a controlling terminal.
+/// Runs command (no single quotes in it) with sh, standard input from /dev/null (or from the file
+/// named by input), without a controlling terminal.
 inline Ran shell_run(const std::string& command, const std::string& input = "/dev/null") {
   TempFolder capture;
   const std::string full = "setsid -w sh -c '" + command + "' <'" + input + "' >'" +

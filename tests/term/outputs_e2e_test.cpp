@@ -5,17 +5,24 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "tests/engine/run_support.h"
 #include "tests/support/shell_run.h"
+#include "tests/support/terminal_session.h"
+#include "tests/term/screens_support.h"
 
 namespace {
 
-using runtest::slurp;
 using testsupport::Ran;
 using testsupport::shell_run;
 namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string batch_fixture(const std::string& name) {
   return std::string(FIXTURES_DIR) + "/batch/" + name;
@@ -40,15 +47,17 @@ class Outputs : public ::testing::Test {
     dir.write("bin/" + name, script);
     fs::permissions(dir.path("bin/" + name), fs::perms::owner_all);
   }
-  std::string path_with_stand_ins() const { return "PATH=\"" + dir.path("bin") + ":/usr/bin:/bin\""; }
+  std::string path_with_stand_ins() const {
+    return "PATH=\"" + dir.path("bin") + ":/usr/bin:/bin\"";
+  }
 
-  runtest::Scratch dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(Outputs, DashSendsTheLabelsAloneToStandardOutputAndTheMessagesToStandardError) {
-  dir.write("dash.ini", slurp(batch_fixture("delimited.ini"))
-                            .replace(slurp(batch_fixture("delimited.ini")).find("etiquettes.prn"),
-                                     14, "-"));
+  dir.write("dash.ini",
+            slurp(batch_fixture("delimited.ini"))
+                .replace(slurp(batch_fixture("delimited.ini")).find("etiquettes.prn"), 14, "-"));
   for (const char* words : {"-l delimited.ini -o -", "-l dash.ini"}) {
     SCOPED_TRACE(words);
     Ran r = tavuunx(words);
@@ -136,13 +145,50 @@ TEST_F(Outputs, ASpoolerMissingOrFailingFailsTheRun) {
 
   // A spooler that stops reading at once: the run fails instead of ending by SIGPIPE.
   dir.write("bin/lp", "#!/bin/sh\nexec 0<&-\nexit 1\n");
-  dir.write("big.ini", slurp(batch_fixture("screen.ini")).replace(
-                           slurp(batch_fixture("screen.ini")).find("nombre=4"), 8, "nombre=30000"));
+  dir.write("big.ini",
+            slurp(batch_fixture("screen.ini"))
+                .replace(slurp(batch_fixture("screen.ini")).find("nombre=4"), 8, "nombre=30000"));
   Ran early = tavuunx("-l big.ini -o PRN", path_with_stand_ins());
   EXPECT_EQ(early.status, 1);
   EXPECT_NE(early.err.find("Erreur sortie ...:: lp -o raw termine avec le statut 1"),
             std::string::npos)
       << early.err;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace screens;
+using testsupport::TerminalSession;
+
+// At the screens standard output is the screen: "-" is refused like an output that cannot
+// be opened, and nothing is written under that name.
+TEST(OutputsAtTheScreens, DashIsRefusedLikeAnOutputThatCannotBeOpened) {
+  Folder dir;
+  dir.write("adresses.txt", "Dupont;Jean;\n");
+  TerminalSession t(TAVUUNX_PATH, in(dir));
+  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
+  ASSERT_TRUE(t.wait_for_text_at(8, 2, "Pas de formats dans formats.txt ..."));
+  t.press("Enter");
+  const std::pair<int, int> field[] = {{7, 40},  {8, 40},  {9, 40},  {10, 40}, {11, 40}, {12, 40},
+                                       {13, 40}, {14, 40}, {15, 40}, {17, 3},  {19, 3}};
+  const char* const values[] = {"Essai", "10", "1", "1", "0", "0", "0", "0", "0", "", ""};
+  for (int k = 0; k < 11; ++k) ASSERT_TRUE(fill(t, field[k].first, field[k].second, values[k]));
+  ASSERT_TRUE(fill(t, 20, 56, "N"));
+  ASSERT_TRUE(menu_at(t, FICHIERS));
+  t.press("Enter");
+  ASSERT_TRUE(fill(t, 6, 23, "adresses.txt"));
+  ASSERT_TRUE(fill(t, 6, 63, ";"));
+  ASSERT_TRUE(fill(t, 7, 23, "-"));
+  ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+  ASSERT_TRUE(fill(t, 5, 2, "1"));
+  ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+  ASSERT_TRUE(t.wait_for_text("Erreur sortie ...:: la sortie standard est l'ecran"));
+  EXPECT_EQ(t.screen_dump().find("etiquettes."), std::string::npos) << "nothing printed";
+  ASSERT_TRUE(quit(t, QUITTER));
+  EXPECT_FALSE(dir.has("-"));
+  EXPECT_TRUE(t.termios_unchanged());
 }
 
 }  // namespace

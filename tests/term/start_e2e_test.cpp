@@ -46,9 +46,10 @@ TEST(TavuunxStart, ATerminalThatCannotPlaceTheCursorIsRefusedButBatchRunsGoOn) {
     EXPECT_TRUE(t.termios_unchanged());
 
     dir.write("adresses.txt", "Dupont;Jean;\n");
-    dir.write("job.ini", "[format]\nnbre_en_largeur=1\nnbre_caracteres=10\nnbre_lignes=1\n"
-                         "[fichiers]\ndonnees=adresses.txt\ndelimiteur=;\netiquettes=out.prn\n"
-                         "[presentation]\nligne01=1\n");
+    dir.write("job.ini",
+              "[format]\nnbre_en_largeur=1\nnbre_caracteres=10\nnbre_lignes=1\n"
+              "[fichiers]\ndonnees=adresses.txt\ndelimiteur=;\netiquettes=out.prn\n"
+              "[presentation]\nligne01=1\n");
     l.args = {"-l", "job.ini"};
     TerminalSession batch(TAVUUNX_PATH, l);
     ASSERT_TRUE(batch.wait_for_exit());

@@ -24,8 +24,8 @@ TEST(TavuStart, ATerminalThatCannotPlaceTheCursorIsRefusedWithStatus200) {
     TerminalSession t(d.program(), l);
     ASSERT_TRUE(t.wait_for_exit());
     EXPECT_TRUE(t.exited_with(200));
-    EXPECT_EQ(t.output(),
-              std::string("tavu: le terminal (TERM=") + term + ") ne sait pas placer le curseur\r\n");
+    EXPECT_EQ(t.output(), std::string("tavu: le terminal (TERM=") + term +
+                              ") ne sait pas placer le curseur\r\n");
     EXPECT_TRUE(t.termios_unchanged());
   }
 }
