@@ -19,8 +19,8 @@ std::string failure;
 // The descriptors the parent keeps of a started spooler.
 struct Started {
   pid_t pid = -1;
-  int input = -1;   // the spooler's standard input
-  std::FILE* talk;  // what it wrote to its standard output and error
+  int input = -1;             // the spooler's standard input
+  std::FILE* talk = nullptr;  // what it wrote to its standard output and error
 };
 
 // The first line the spooler wrote, to explain its failure.
