@@ -188,6 +188,12 @@ Step decode_escape(std::string_view b, bool timed_out) {
     }
     return lookup(parse_sequence(b, timed_out));
   }
+  // Escape twice: the user wants Escape, now. (Escape before a whole sequence is how
+  // rxvt sends Alt with a cursor key: the sequence that follows is a key of its own.)
+  if (c == ESC) {
+    const bool sequence_follows = b.size() > 2 && (b[2] == '[' || b[2] == 'O');
+    return {Step::found, ordinary(27), sequence_follows ? 1u : 2u};
+  }
   // Many terminals keep F1 and F10 for themselves: Escape and a digit stand in for them.
   if (c >= '1' && c <= '9') return {Step::found, extended(ext::f1 + (c - '1')), 2};
   if (c == '0') return {Step::found, extended(ext::f10), 2};
@@ -241,6 +247,10 @@ Step decode_step(std::string_view bytes, bool timed_out, const DecoderSettings& 
   const auto b0 = static_cast<unsigned char>(bytes[0]);
   if (b0 == ESC) return decode_escape(bytes, timed_out);
   if (b0 >= 0x80 && settings.utf8) return decode_utf8(bytes, timed_out);
+  if (b0 >= 0x80 && settings.narrow) {
+    const int cp437 = (*settings.narrow)[b0];
+    return {Step::found, cp437 < 0 ? Key{KeyKind::rejected, b0} : ordinary(cp437), 1};
+  }
   if (is_erase(b0, settings)) return {Step::found, ordinary(127), 1};
   return {Step::found, ordinary(b0), 1};
 }

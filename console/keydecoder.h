@@ -2,6 +2,7 @@
 // Turns the bytes a terminal sends for its keys into the key codes of a PC keyboard.
 // Nothing here reads a clock or a file: the decoder is handed bytes and the time they
 // came, so its tests feed it strings and invented milliseconds.
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,9 @@ struct Key {
 struct DecoderSettings {
   unsigned char erase = 127;  ///< termios VERASE: the byte of the erasing key, decoded as 127
   bool utf8 = true;           ///< typed characters arrive in UTF-8 (else as single bytes)
+  /// Without UTF-8: the CP437 byte each typed byte 128..255 stands for, -1 when code page
+  /// 437 lacks it; null takes those bytes as they are.
+  const std::array<short, 256>* narrow = nullptr;
 };
 
 /// One row of the sequence table: the bytes some terminals send and the key they mean.
@@ -58,8 +62,11 @@ struct Sequence {
 /// ESC [ 1 ; m A, ESC [ n ; m ~, rxvt's ESC [ n ^ / $ / @) decode as the bare key.
 std::span<const Sequence> sequences();
 
-/// Silence after an Escape that makes it a key of its own rather than a sequence's start.
-constexpr int escape_timeout_ms = 25;
+/// Silence after an Escape that makes it a key of its own rather than a sequence's start:
+/// about a second, as terminal libraries have long waited. Escape then a key typed by hand
+/// (well under a second apart) is still one key, and so is a sequence split over a slow
+/// link; a second Escape makes the first one a key at once.
+constexpr int escape_timeout_ms = 1000;
 
 /// What decode_step found at the start of the bytes.
 struct Step {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,53 @@ TEST(KeyDecoder, LoneEscapeWaitsForSilence) {
   EXPECT_EQ(d.wait_ms(200), -1);
 }
 
+// What a person types: Escape, then a key a moment later; or a terminal's sequence cut
+// in two by a slow link. Each piece arrives at its own time.
+TEST(KeyDecoder, EscapeThenAKeyTypedByHandIsOneKey) {
+  struct Timed {
+    int after_ms;  ///< when the second piece arrives, after the Escape
+    const char* rest;
+    Key key;
+  };
+  const Timed cases[] = {
+      {150, "0", extended(ext::f10)},     {300, "0", extended(ext::f10)},
+      {150, "1", extended(ext::f1)},      {300, "f", Key{KeyKind::alt, 'f'}},
+      {900, "q", Key{KeyKind::alt, 'q'}}, {40, "[A", extended(ext::up)},
+      {300, "OP", extended(ext::f1)},
+  };
+  for (const Timed& c : cases) {
+    KeyDecoder d;
+    d.feed("\x1b", 1000);
+    for (int t = 1000; t < 1000 + c.after_ms; t += 10)
+      ASSERT_EQ(d.next(t), std::nullopt) << c.rest << " at " << t - 1000 << " ms";
+    d.feed(c.rest, 1000 + c.after_ms);
+    EXPECT_EQ(d.next(1000 + c.after_ms), c.key) << c.rest << " after " << c.after_ms << " ms";
+    EXPECT_EQ(d.next(5000), std::nullopt) << c.rest;
+  }
+}
+
+TEST(KeyDecoder, EscapeAloneCountsAfterAboutASecond) {
+  KeyDecoder d;
+  d.feed("\x1b", 0);
+  EXPECT_EQ(d.next(500), std::nullopt);
+  EXPECT_GE(d.wait_ms(500), 400);
+  EXPECT_EQ(d.next(1000), ordinary(27));
+  // A key after that silence is a key of its own.
+  d.feed("0", 1200);
+  EXPECT_EQ(d.next(1200), ordinary('0'));
+}
+
+TEST(KeyDecoder, EscapeTwiceIsEscapeAtOnce) {
+  KeyDecoder d;
+  d.feed("\x1b", 0);
+  d.feed("\x1b", 200);
+  EXPECT_EQ(d.next(200), ordinary(27));
+  EXPECT_EQ(d.next(200), std::nullopt);
+  EXPECT_EQ(d.wait_ms(200), -1) << "nothing left waiting";
+  d.feed("0", 300);
+  EXPECT_EQ(d.next(300), ordinary('0'));
+}
+
 TEST(KeyDecoder, SequenceSplitAcrossReadsStillDecodes) {
   KeyDecoder d;
   d.feed("\x1b[", 100);
@@ -180,6 +228,21 @@ TEST(KeyDecoder, CharactersCp437LacksAreRejected) {
 TEST(KeyDecoder, SingleByteTerminalsPassHighBytes) {
   DecoderSettings latin{127, false};
   EXPECT_EQ(decode_all("\x82\xff", latin), (std::vector<Key>{ordinary(130), ordinary(255)}));
+}
+
+TEST(KeyDecoder, SingleByteTerminalsTypeThroughTheirTable) {
+  std::array<short, 256> table;
+  table.fill(-1);
+  table[0xe9] = 130;  // e acute of Latin-1
+  DecoderSettings latin{127, false, &table};
+  auto k = decode_all(
+      "\xe9\xa4"
+      "a",
+      latin);
+  ASSERT_EQ(k.size(), 3u);
+  EXPECT_EQ(k[0], ordinary(130));
+  EXPECT_EQ(k[1].kind, KeyKind::rejected);
+  EXPECT_EQ(k[2], ordinary('a'));
 }
 
 TEST(KeyDecoder, SplitUtf8WaitsForTheRest) {

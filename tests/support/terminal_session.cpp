@@ -24,8 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// After a lone Escape the console waits about 25 ms of silence; this is ample.
-constexpr auto kEscapeGap = std::chrono::milliseconds(120);
+// After a lone Escape the console waits about a second of silence; this is ample.
+constexpr auto kEscapeGap = std::chrono::milliseconds(1300);
 
 int utf8_length(std::string_view s) {
   int n = 0;
@@ -255,17 +255,17 @@ bool TerminalSession::running() {
   return !ended_;
 }
 
-void TerminalSession::pace_after_escape() {
-  if (!escape_pending_) return;
-  escape_pending_ = false;
-  // First until the program has read the Escape, then a silence it will take as the end.
+void TerminalSession::wait_until_read() {
   wait_until(
       [this] {
         int queued = 0;
         return slave_ < 0 || (ioctl(slave_, FIONREAD, &queued) == 0 && queued == 0);
       },
-      "the program to read the Escape key");
-  const auto until = Clock::now() + kEscapeGap;
+      "the program to read what was typed");
+}
+
+void TerminalSession::pause(std::chrono::milliseconds gap) {
+  const auto until = Clock::now() + gap;
   while (Clock::now() < until && !ended_) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     pump(static_cast<int>(left.count()) + 1);
@@ -273,10 +273,15 @@ void TerminalSession::pace_after_escape() {
   }
 }
 
-void TerminalSession::send(std::string_view bytes) {
-  if (bytes.empty() || ended_) return;
-  pace_after_escape();
-  const bool lone_escape = bytes == "\x1b";
+void TerminalSession::pace_after_escape() {
+  if (!escape_pending_) return;
+  escape_pending_ = false;
+  // First until the program has read the Escape, then a silence it will take as the end.
+  wait_until_read();
+  pause(kEscapeGap);
+}
+
+void TerminalSession::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t w = write(master_, bytes.data(), bytes.size());
     if (w < 0 && errno == EINTR) continue;
@@ -287,7 +292,28 @@ void TerminalSession::send(std::string_view bytes) {
     if (w <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(w));
   }
-  escape_pending_ = lone_escape;
+}
+
+void TerminalSession::send(std::string_view bytes) {
+  if (bytes.empty() || ended_) return;
+  pace_after_escape();
+  write_all(bytes);
+  escape_pending_ = bytes == "\x1b";
+}
+
+void TerminalSession::send_paced(std::initializer_list<std::string_view> pieces,
+                                 std::chrono::milliseconds gap) {
+  if (ended_) return;
+  pace_after_escape();
+  bool first = true;
+  for (std::string_view piece : pieces) {
+    if (!first) {
+      wait_until_read();
+      pause(gap);
+    }
+    first = false;
+    write_all(piece);
+  }
 }
 
 std::string TerminalSession::key_bytes(std::string_view key) {

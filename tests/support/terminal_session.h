@@ -20,10 +20,11 @@
 //   that rings the bell and wait_for_bells) before reading other rows.
 // - Rows and columns count from 1, as in the terminal's own cursor sequences.
 // - Screen text is UTF-8 (libvterm decodes the program's output as UTF-8).
-// - A lone Escape ("Esc") is a key only after a silence (the console waits about 25 ms),
-//   so after sending one the session waits until the program has read it and a little
-//   more before it writes anything else, as a person's next key press would come later.
-//   To send Escape followed by a key as one sequence (Esc 0), send them in one send().
+// - A lone Escape ("Esc") is a key only after a silence (the console waits about a
+//   second), so after sending one the session waits until the program has read it and a
+//   little more than that silence before it writes anything else. To send Escape followed
+//   by a key as one sequence (Esc 0), send them in one send(); to type them as a person
+//   does, a moment apart, send_paced().
 // - A program still running when the session ends is killed (SIGKILL) and reaped.
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -32,6 +33,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +84,10 @@ class TerminalSession {
   // ---- Input ----
   /// Writes bytes to the program's terminal as if typed.
   void send(std::string_view bytes);
+  /// Types pieces one after the other, each once the program has read the one before and
+  /// gap has passed: a person's keys a moment apart, or a sequence cut by a slow link. The
+  /// gap is the input itself here, not a wait for output.
+  void send_paced(std::initializer_list<std::string_view> pieces, std::chrono::milliseconds gap);
   /// Types a named key times times: Up Down Left Right Home End PgUp PgDn Ins Del,
   /// F1..F10, Enter, Esc, Tab, ShiftTab, DEL (127, the usual Backspace key), BS (Ctrl-H),
   /// Space, CtrlC. An unknown name fails the test.
@@ -155,6 +161,9 @@ class TerminalSession {
   void reap();
   void drain();
   void pace_after_escape();
+  void wait_until_read();
+  void pause(std::chrono::milliseconds gap);
+  void write_all(std::string_view bytes);
   testing::AssertionResult failure(std::string_view what) const;
   const VTermScreenCell cell(int row, int col) const;
   static int on_damage(VTermRect, void*);
