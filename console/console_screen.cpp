@@ -1,16 +1,14 @@
 #include "console/console_screen.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "console/cp437.h"
 #include "console/console_terminal.h"
+#include "console/screen_charset.h"
 
 namespace console {
 namespace {
@@ -19,14 +17,20 @@ void write_all(int fd, std::string_view bytes) {
   if (!terminal_gone()) write_fully(fd, bytes.data(), bytes.size());
 }
 
+// Bytes below 128 pass as they are (text, and the escape sequences of the screens); the
+// others are CP437 characters, sent in the terminal's own set.
 void write_fd(int fd, std::string_view bytes) {
-  if (!utf8_screen()) {
-    write_all(fd, bytes);
-    return;
+  const ScreenCharset& charset = screen_charset();
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 128)
+      shown += c;
+    else
+      shown += charset.glyph(b);
   }
-  std::string utf8;
-  append_screen_utf8(utf8, bytes);
-  write_all(fd, utf8);
+  write_all(fd, shown);
 }
 
 // A stdio stream over a descriptor that translates what passes through it.
@@ -46,31 +50,17 @@ FILE* translating_stream(int fd) {
 void prepare(FILE*& stream, int fd) {
   if (!isatty(fd)) return;
   std::fflush(stream);
-  if (utf8_screen()) {
-    if (FILE* f = translating_stream(fd)) {
-      stream = f;
-      return;
-    }
+  if (FILE* f = translating_stream(fd)) {
+    stream = f;
+    return;
   }
   setvbuf(stream, nullptr, _IONBF, 0);
-}
-
-bool find_utf8() {
-  // Asks the C library what the user's locale is, then goes back to the "C" locale the
-  // programs work in, so no character test or number reading changes behind them.
-  const char* old = std::setlocale(LC_CTYPE, nullptr);
-  std::string keep = old ? old : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "")) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, keep.c_str());
-  return utf8;
 }
 
 }  // namespace
 
 bool utf8_screen() {
-  static const bool utf8 = find_utf8();
-  return utf8;
+  return screen_charset().utf8();
 }
 
 void start_screen() {

@@ -68,14 +68,4 @@ void append_utf8(std::string& out, char32_t ch) {
   }
 }
 
-void append_screen_utf8(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 128)
-      out += c;
-    else
-      append_utf8(out, kGlyph[b]);
-  }
-}
-
 }  // namespace console

@@ -1,6 +1,7 @@
 #pragma once
 // Both programs work in code page 437 inside, like the DOS programs they replace, so their
-// files and printed output match the old ones; only the screen speaks UTF-8.
+// files and printed output match the old ones; the screen speaks the terminal's own set
+// (screen_charset.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +18,5 @@ std::optional<unsigned char> unicode_to_cp437(char32_t ch);
 
 /// Appends the UTF-8 encoding of a Unicode character.
 void append_utf8(std::string& out, char32_t ch);
-
-/// Appends bytes for a UTF-8 screen: bytes 128..255 become their CP437 characters in
-/// UTF-8; bytes below 128 (text, control characters, escape sequences) pass unchanged.
-void append_screen_utf8(std::string& out, std::string_view cp437);
 
 }  // namespace console

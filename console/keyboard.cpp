@@ -11,6 +11,7 @@
 
 #include "console/console_screen.h"
 #include "console/console_terminal.h"
+#include "console/screen_charset.h"
 
 namespace console {
 namespace {
@@ -22,7 +23,11 @@ long long now_ms() {
 }
 
 KeyDecoder& decoder() {
-  static KeyDecoder d(DecoderSettings{erase_char(), utf8_screen()});
+  static KeyDecoder d = [] {
+    const ScreenCharset& charset = screen_charset();
+    return KeyDecoder(
+        DecoderSettings{erase_char(), charset.utf8(), charset.utf8() ? nullptr : &charset.typed()});
+  }();
   return d;
 }
 

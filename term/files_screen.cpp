@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "console/screen_charset.h"
 #include "engine/job.h"
 #include "term/acceptc.h"
 #include "term/main_menu.h"
@@ -38,7 +39,7 @@ InputKind mn_fichiers(const std::optional<std::string>& pathname) {
   char reponse[NAME_WIDTH + 1];
   pos(6, 23);
   acceptc(reponse, NAME_WIDTH);
-  const InputKind kind = open_input(reponse, pathname);
+  const InputKind kind = open_input(console::file_name(reponse), pathname);
   switch (kind) {
     case InputKind::not_opened:
       pos(8, 3);
@@ -55,7 +56,7 @@ InputKind mn_fichiers(const std::optional<std::string>& pathname) {
   }
   pos(7, 23);
   acceptc(reponse, NAME_WIDTH);
-  outputfile = reponse;
+  outputfile = console::file_name(reponse);
   return kind;
 }
 

@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen_charset.h"
 #include "engine/control.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
 #include "term/acceptc.h"
-#include "term/term_keys.h"
 #include "term/main_menu.h"
+#include "term/term_keys.h"
 #include "term/term_screen.h"
 
 namespace {
@@ -25,7 +26,7 @@ void draw_chooser() {
   outf("%s!+++++++++%s Formats predefinis %s+++++++++++\"\n", frame_on, frame_off, frame_on);
   libelle[0] = "Creation d'un nouveau format";
   for (int j = 0; j <= MAXFORMAT; ++j)
-    outf("*%s  %-36s  %s*\n", frame_off, libelle[j].c_str(), frame_on);
+    outf("*%s  %-36s  %s*\n", frame_off, console::visible(libelle[j]).c_str(), frame_on);
   outf("#++++++++++++++++++++++++++++++++++++++++$%s\n", frame_off);
 }
 

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "console/screen_charset.h"
 #include "engine/control.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
 #include "term/acceptc.h"
-#include "term/term_keys.h"
 #include "term/main_menu.h"
+#include "term/term_keys.h"
 #include "term/term_screen.h"
 
 namespace {
@@ -73,7 +74,7 @@ int label_screen(bool ecran) {
   draw_box(ecran, lines, width);
   for (int k = 1; k <= lines; ++k) {
     pos(k + LINE_ROW, 2);
-    out(entry(ecran, k).view());
+    out(console::visible(entry(ecran, k).view()));
   }
   int i = 1;
   while (i <= lines) {

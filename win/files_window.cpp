@@ -1,5 +1,6 @@
 #include "win/files_window.h"
 
+#include "console/screen_charset.h"
 #include "engine/input.h"
 #include "engine/job.h"
 #include "win/kit/kit.h"
@@ -28,7 +29,7 @@ int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pat
   wnprintf("Fichier d'entr\202e  :                            D\202limiteur :\n");
   wnprintf("Fichier de sortie : ");
   wncursor(win);
-  std::string name = read_at(0, 20, 19);
+  std::string name = console::file_name(read_at(0, 20, 19));
   switch (open_input(name, pathname)) {
     case InputKind::not_opened:
       wnprintf("\n\nPas de fichier...");  // from the end of the name: the window's last row
@@ -39,7 +40,7 @@ int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pat
     default:
       break;
   }
-  outputfile = read_at(1, 20, 19);
+  outputfile = console::file_name(read_at(1, 20, 19));
   wnremove(win);
   wndstroy(win);
   return 0;

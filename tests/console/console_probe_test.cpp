@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "console/keyboard.h"
 #include "console/console_screen.h"
 #include "console/console_terminal.h"
+#include "console/keyboard.h"
 #include "tests/support/terminal_session.h"
 
 namespace {
@@ -129,6 +130,33 @@ TEST(ConsoleKeys, LoneEscapeIsTheKey27) {
   ASSERT_TRUE(t.wait_for_row(3, "key 48"));
 }
 
+TEST(ConsoleKeys, EscapeThenAKeyTypedByHand) {
+  TerminalSession t(self(), probe("keys"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  using std::chrono::milliseconds;
+  t.send_paced({"\x1b", "0"}, milliseconds(150));
+  ASSERT_TRUE(t.wait_for_row(2, "ext 68"));
+  t.send_paced({"\x1b", "1"}, milliseconds(300));
+  ASSERT_TRUE(t.wait_for_row(3, "ext 59"));
+  t.send_paced({"\x1b", "[A"}, milliseconds(40));  // a sequence split by a slow link
+  ASSERT_TRUE(t.wait_for_row(4, "ext 72"));
+  t.send("\x1b\x1b");
+  ASSERT_TRUE(t.wait_for_row(5, "key 27"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for_row(6, "key 120"));
+}
+
+TEST(ConsoleKeys, KeysOfALatin1Terminal) {
+  TerminalSession t(self(), probe("keys", "fr_FR.ISO-8859-1"));
+  ASSERT_TRUE(t.wait_for_text("ready"));
+  t.send(
+      "\xe9\xa4"
+      "a");  // e acute, the currency sign that code page 437 lacks, a
+  ASSERT_TRUE(t.wait_for_row(3, "key 97"));
+  EXPECT_EQ(t.row(2), "key 130");
+  EXPECT_EQ(t.bells(), 1);
+}
+
 TEST(ConsoleKeys, CharacterCp437LacksRingsTheBell) {
   TerminalSession t(self(), probe("keys"));
   ASSERT_TRUE(t.wait_for_text("ready"));
@@ -148,10 +176,21 @@ TEST(ConsoleScreen, StdioOutputIsTranslatedOnAUtf8Terminal) {
   EXPECT_NE(t.output().find("m\xc3\xa9moire\r\n"), std::string::npos);
 }
 
-TEST(ConsoleScreen, BytesPassUnchangedWhenTheLocaleIsNotUtf8) {
-  TerminalSession t(self(), probe("print", "C"));
+// Outside UTF-8 the text goes out in the locale's own set: e acute and a grave of code
+// page 437 (bytes 130 and 133) would be C1 controls to an 8-bit terminal.
+TEST(ConsoleScreen, OtherLocalesGetTheirOwnSet) {
+  {
+    TerminalSession t(self(), probe("print", "C"));
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_EQ(t.row(1), "Erreur allocation memoire");
+    EXPECT_EQ(t.row(2), "a l'erreur");
+  }
+  // Not installed here, but a locale's name says its set, and iconv needs no locale.
+  TerminalSession t(self(), probe("print", "fr_FR.ISO-8859-1"));
   ASSERT_TRUE(t.wait_for_exit());
-  EXPECT_NE(t.output().find("m\x82moire\r\n"), std::string::npos);
+  EXPECT_NE(t.output().find("m\xe9moire\r\n"), std::string::npos);
+  EXPECT_NE(t.output().find("\xe0 l'erreur"), std::string::npos);
+  EXPECT_EQ(t.output().find_first_of("\x82\x85"), std::string::npos);
 }
 
 TEST(ConsoleSignals, ExitBytesAreWrittenOnEveryWayOut) {

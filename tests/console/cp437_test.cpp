@@ -1,4 +1,4 @@
-// Code page 437 to Unicode and back, and the screen translation built on it.
+// Code page 437 to Unicode and back.
 #include "console/cp437.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +30,6 @@ TEST(Cp437, UpperHalfRoundTripsAndIsDistinct) {
   }
   EXPECT_EQ(unicode_to_cp437(U'\u20ac'), std::nullopt);  // euro sign
   EXPECT_EQ(unicode_to_cp437(U'x'), 'x');
-}
-
-TEST(Cp437, ScreenTranslationTouchesOnlyTheUpperHalf) {
-  std::string out;
-  console::append_screen_utf8(out, "\x1b[8;3Hm\x82me\a\n\xc9\xcd");
-  EXPECT_EQ(out, "\x1b[8;3Hm\xc3\xa9me\a\n\xe2\x95\x94\xe2\x95\x90");
 }
 
 }  // namespace

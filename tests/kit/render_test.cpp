@@ -25,25 +25,32 @@ TEST(RenderTest, MonochromeUsesBoldUnderlineAndReverse) {
   EXPECT_EQ(attr_sgr(0x70, false), "\x1b[0;7m");
 }
 
-TEST(RenderTest, GlyphsInUtf8AndNeverRawControlBytes) {
-  EXPECT_EQ(glyph_bytes(201, true), "\u2554");
-  EXPECT_EQ(glyph_bytes(196, true), "\u2500");
-  EXPECT_EQ(glyph_bytes(130, true), "\u00e9");
-  EXPECT_EQ(glyph_bytes(138, true), "\u00e8");
-  EXPECT_EQ(glyph_bytes(27, true), "\u2190");
-  EXPECT_EQ(glyph_bytes('A', true), "A");
-  EXPECT_EQ(glyph_bytes(0, true), " ");
-  EXPECT_EQ(glyph_bytes(27, false), "?");
-  EXPECT_EQ(glyph_bytes(127, false), "?");
-  EXPECT_EQ(glyph_bytes(130, false), "\x82");
+TEST(RenderTest, GlyphsInTheTerminalsSetAndNeverRawControlBytes) {
+  const console::ScreenCharset& utf8 = console::utf8_charset();
+  const console::ScreenCharset latin1("ISO-8859-1");
+  EXPECT_EQ(glyph_bytes(201, utf8), "\u2554");
+  EXPECT_EQ(glyph_bytes(196, utf8), "\u2500");
+  EXPECT_EQ(glyph_bytes(130, utf8), "\u00e9");
+  EXPECT_EQ(glyph_bytes(138, utf8), "\u00e8");
+  EXPECT_EQ(glyph_bytes(27, utf8), "\u2190");
+  EXPECT_EQ(glyph_bytes('A', utf8), "A");
+  EXPECT_EQ(glyph_bytes(0, utf8), " ");
+  EXPECT_EQ(glyph_bytes(0, latin1), " ");
+  EXPECT_EQ(glyph_bytes(27, latin1), "?");
+  EXPECT_EQ(glyph_bytes(127, latin1), "?");
+  // e acute and a grave of code page 437 are C1 controls as bytes of an 8-bit terminal.
+  EXPECT_EQ(glyph_bytes(130, latin1), "\xe9");
+  EXPECT_EQ(glyph_bytes(0x85, latin1), "\xe0");
 }
 
 TEST(RenderTest, FramesWithoutUtf8AreDrawnInAscii) {
+  const console::ScreenCharset ascii("ANSI_X3.4-1968");
   std::string frame;
   for (unsigned char ch : {201, 205, 187, 186, 200, 188, 218, 196, 191, 179, 192, 217, 219})
-    frame += glyph_bytes(ch, false);
+    frame += glyph_bytes(ch, ascii);
   EXPECT_EQ(frame, "+=+|+++-+|++#");
-  EXPECT_EQ(glyph_bytes('A', false), "A");
+  EXPECT_EQ(glyph_bytes('A', ascii), "A");
+  EXPECT_EQ(glyph_bytes(130, ascii), "e");
 }
 
 TEST(RenderTest, FirstScreenIsClearedAndSentWhole) {
@@ -88,7 +95,7 @@ TEST(RenderTest, CellsBeyondASmallerTerminalAreNotSent) {
   b.at(24, 0) = Cell{'x', 7};
   b.at(0, 79) = Cell{'y', 7};
   b.cursor_row = 24;
-  EXPECT_EQ(render(&a, b, RenderTarget{true, true, 24, 79}), "");
+  EXPECT_EQ(render(&a, b, RenderTarget{true, &console::utf8_charset(), 24, 79}), "");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "console/keyboard.h"
 #include "console/console_screen.h"
 #include "console/console_terminal.h"
+#include "console/keyboard.h"
 #include "win/kit/mode.h"
 #include "win/kit/render.h"
 
@@ -68,7 +68,7 @@ class Terminal {
     target_.rows = size.rows > 0 ? size.rows : SCREEN_ROWS;
     target_.cols = size.cols > 0 ? size.cols : SCREEN_COLS;
     target_.colour = terminal_has_colours(std::getenv("TERM"), std::getenv("NO_COLOR"));
-    target_.utf8 = console::utf8_screen();
+    target_.charset = &console::screen_charset();
   }
 
   // After a resize nothing on the terminal can be trusted; after a stop the user's

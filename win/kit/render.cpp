@@ -1,7 +1,5 @@
 #include "win/kit/render.h"
 
-#include "console/cp437.h"
-
 namespace {
 
 // PC colour numbers have blue in bit 0 and red in bit 2; ANSI has them the other way.
@@ -29,24 +27,6 @@ std::string mono_sgr(int attr) {
   return s + "m";
 }
 
-// Without UTF-8 the line-drawing bytes would show as whatever the terminal's own
-// character set has there; frames stay legible drawn in ASCII.
-char ascii_line(unsigned char ch) {
-  switch (ch) {
-    case 179:
-    case 186:
-      return '|';
-    case 196:
-      return '-';
-    case 205:
-      return '=';
-    default:
-      break;
-  }
-  if ((ch >= 176 && ch <= 178) || (ch >= 219 && ch <= 223)) return '#';  // shades, blocks
-  return ch >= 180 && ch <= 218 ? '+' : '\0';                            // corners and junctions
-}
-
 void move_to(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
@@ -57,16 +37,9 @@ std::string attr_sgr(int attr, bool colour) {
   return colour ? colour_sgr(attr) : mono_sgr(attr);
 }
 
-std::string glyph_bytes(unsigned char ch, bool utf8) {
-  if (ch == 0) return " ";  // a blank cell
-  if (utf8) {
-    std::string s;
-    console::append_utf8(s, console::cp437_to_unicode(ch));
-    return s;
-  }
-  if (ch < 32 || ch == 127) return "?";  // never send a control character as text
-  if (char line = ascii_line(ch)) return std::string(1, line);
-  return std::string(1, static_cast<char>(ch));
+const std::string& glyph_bytes(unsigned char ch, const console::ScreenCharset& charset) {
+  static const std::string blank = " ";
+  return ch == 0 ? blank : charset.glyph(ch);
 }
 
 std::string render(const Frame* shown, const Frame& next, const RenderTarget& target) {
@@ -80,7 +53,7 @@ std::string render(const Frame* shown, const Frame& next, const RenderTarget& ta
       if (shown && shown->at(r, c) == cell) continue;
       if (r != at_row || c != at_col) move_to(cells, r, c);
       if (cell.attr != attr) cells += attr_sgr(attr = cell.attr, target.colour);
-      cells += glyph_bytes(cell.ch, target.utf8);
+      cells += glyph_bytes(cell.ch, *target.charset);
       at_row = r;
       at_col = c + 1;
     }
