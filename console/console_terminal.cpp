@@ -30,7 +30,26 @@ int wake_pipe[2] = {-1, -1};
 bool installed = false;
 std::function<void()> repaint;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals whose default action ends the program, but for SIGPIPE and SIGXFSZ, which
+// are ignored, and the real-time signals, which are numbers rather than names. Each must
+// give the terminal back first.
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGABRT, SIGILL, SIGTRAP, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Of those, the faults: raised by the instruction that failed, which runs again.
+constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+// What each signal did before the handlers came: the default, or a sanitizer's report.
+struct sigaction previous[NSIG];
 
 // Async-signal-safe: the handlers and the ordinary restore share it.
 void give_back() {
@@ -53,17 +72,18 @@ void wake() {
   }
 }
 
+void set_action(int sig, struct sigaction& sa) {
+  // Nothing else runs while a handler does: it finds the state whole and leaves it so.
+  sigfillset(&sa.sa_mask);
+  sa.sa_flags |= SA_RESTART | SA_ONSTACK;
+  sigaction(sig, &sa, nullptr);
+}
+
 void set_handler(int sig, void (*fn)(int)) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = fn;
-  sigemptyset(&sa.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&sa.sa_mask, s);
-  sigaddset(&sa.sa_mask, SIGTSTP);
-  sigaddset(&sa.sa_mask, SIGCONT);
-  sigaddset(&sa.sa_mask, SIGWINCH);
-  sa.sa_flags = SA_RESTART;
-  sigaction(sig, &sa, nullptr);
+  set_action(sig, sa);
 }
 
 // Lets sig take its default action now, from inside its handler.
@@ -76,10 +96,37 @@ void reraise(int sig) {
   raise(sig);
 }
 
-void on_ending_signal(int sig) {
+bool is_fault(int sig) {
+  for (int f : kFaultSignals)
+    if (f == sig) return true;
+  return false;
+}
+
+void on_ending_signal(int sig, siginfo_t* info, void*) {
   if (sig == SIGHUP) gone = 1;  // the terminal is dead: settings only, no bytes
   give_back();
-  reraise(sig);  // the shell sees the program die by this signal
+  // The signal goes on to what it did before (the default, so that the shell sees the
+  // program die by it, or a sanitizer's report). A fault the system raised comes back by
+  // itself when the failed instruction runs again, with its context intact.
+  sigaction(sig, &previous[sig], nullptr);
+  if (is_fault(sig) && info && info->si_code > 0) return;
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(sig);
+}
+
+// Hands sig to on_ending_signal, keeping what it did before; a signal ignored at start
+// (nohup, a background job of a shell without job control) stays ignored: the program
+// must not start dying by it.
+void catch_ending(int sig) {
+  if (sigaction(sig, nullptr, &previous[sig]) != 0 || previous[sig].sa_handler == SIG_IGN) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = on_ending_signal;
+  sa.sa_flags = SA_SIGINFO;
+  set_action(sig, sa);
 }
 
 bool in_foreground() {
@@ -142,13 +189,8 @@ void install() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (int s : kEndingSignals) {
-    // A signal ignored at start (nohup, a background job of a shell without job
-    // control) stays ignored: the program must not start dying by it.
-    struct sigaction old;
-    if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    set_handler(s, on_ending_signal);
-  }
+  for (int s : kEndingSignals) catch_ending(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) catch_ending(s);
   set_handler(SIGTSTP, on_stop);
   set_handler(SIGCONT, on_continue);
   set_handler(SIGWINCH, on_resize);
@@ -166,6 +208,11 @@ void guarded(F f) {
 }
 
 }  // namespace
+
+void ignore_write_signals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 void write_fully(int fd, const char* p, std::size_t n) {
   while (n > 0) {

@@ -12,10 +12,15 @@ namespace console {
 /// the program has none. Opened on first use.
 int input_fd();
 
+/// Ignores SIGPIPE and SIGXFSZ: a write to a pipe or FIFO nobody reads any more, or past
+/// the file size limit, then fails with an error the program reports ("Erreur sortie
+/// ..."), instead of ending the program with the terminal raw. Call once, at start.
+void ignore_write_signals();
+
 /// Puts the terminal in raw mode: no echo, no line buffering, Ctrl-C and Ctrl-Z delivered
 /// as keys, while output keeps its line-end processing ("\n" goes to the start of the
-/// next row). Installs the signal handlers and the restore at exit. Does nothing when
-/// already raw.
+/// next row). Installs the signal handlers and the restore at exit: every signal whose
+/// default ends the program gives the terminal back first. Does nothing when already raw.
 void enter_raw();
 
 /// Puts the terminal back as found: writes the exit bytes, then restores the settings.

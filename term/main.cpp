@@ -1,6 +1,7 @@
 // tavuunx, the terminal edition: a main menu of plain characters, or a batch run from a
 // settings file named with -l.
 #include "console/console_screen.h"
+#include "console/console_terminal.h"
 #include "engine/edition.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
   console::start_screen();
+  console::ignore_write_signals();
 
   // With -l the job comes from the settings file and is printed at once, with no menu.
   if (inifile) return batch_run();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/console_terminal.h"
 #include "console/term_type.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
@@ -114,6 +115,7 @@ void start_job() {
 }  // namespace
 
 int tavu_main(int argc, char** argv) {
+  console::ignore_write_signals();
   start_job();
   int taken = take_leading_options(argc, argv);
   if (taken < 0) return 1;
