@@ -1,5 +1,6 @@
 #include "win/tavu.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,6 +69,14 @@ void presentation_step(const Session& s) {
     PRESENTATION = tavu_champ(s.dev, s.showrow, s.showcol);
 }
 
+// Labels printed to a terminal (this very one through /dev/tty, say) stand over the
+// windows. Any character device is taken for one: drawing again after a printer costs a
+// repaint, and looking closer would mean opening the device once more.
+bool wrote_to_device() {
+  struct stat st;
+  return stat(outputfile.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 void execution_step(const Session& s) {
   if (FICHIER == 0) {
     show_message("Fichiers omis..");
@@ -78,6 +87,7 @@ void execution_step(const Session& s) {
   } else {
     MenuMessagePlace place;
     execution(place, RunSteps{s.displacement, {}});
+    if (wrote_to_device()) scredraw();
   }
 }
 
