@@ -27,15 +27,6 @@ struct Screen {
   std::function<testing::AssertionResult(TerminalSession&)> reach;
 };
 
-testing::AssertionResult pick_first_format(TerminalSession& t) {
-  if (auto c = choose(t, FORMATS, FORMATS); !c) return c;
-  if (auto shown = t.wait_for_text_at(5, 3, ">"); !shown) return shown;
-  t.press("Down");
-  if (auto moved = t.wait_for_text_at(6, 3, ">"); !moved) return moved;
-  t.press("Enter");
-  return menu_at(t, FICHIERS);
-}
-
 testing::AssertionResult files_step(TerminalSession& t, const std::string& input) {
   if (auto c = choose(t, FICHIERS, FICHIERS); !c) return c;
   if (auto f = fill(t, 6, 23, input); !f) return f;

@@ -11,16 +11,6 @@ namespace {
 using namespace screens;
 using testsupport::TerminalSession;
 
-// Makes the first format of the file the job's, from the menu at its start.
-testing::AssertionResult with_format(TerminalSession& t) {
-  if (auto c = choose(t, FORMATS, FORMATS); !c) return c;
-  if (auto m = t.wait_for_text_at(5, 3, ">"); !m) return m;
-  t.press("Down");
-  if (auto m = t.wait_for_text_at(6, 3, ">"); !m) return m;
-  t.press("Enter");
-  return menu_at(t, FICHIERS);
-}
-
 // The Files step with labels typed at the screen.
 testing::AssertionResult screen_job(TerminalSession& t) {
   if (auto c = choose(t, FICHIERS, FICHIERS); !c) return c;
@@ -46,7 +36,7 @@ TEST(PresentationScreen, SeventeenLinesOfSixtyNineCharactersAreShownWhole) {
   Folder dir;
   dir.write("formats.txt", one_format(69, 17));
   TerminalSession t(TAVUUNX_PATH, in(dir));
-  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, PRESENTATION));
   ASSERT_TRUE(cursor_at(t, 5, 2));
   EXPECT_EQ(t.row(1), "!+ F1 Attribut (\\code_decimal_en_3_pos ou ascii ) +++++++++++++++\"");
@@ -63,7 +53,7 @@ TEST(PresentationScreen, EighteenLinesOrSeventyCharactersAreTooLarge) {
     Folder dir;
     dir.write("formats.txt", one_format(width, lines));
     TerminalSession t(TAVUUNX_PATH, in(dir));
-    ASSERT_TRUE(with_format(t));
+    ASSERT_TRUE(pick_first_format(t));
     ASSERT_TRUE(choose(t, FICHIERS, PRESENTATION));
     ASSERT_TRUE(t.wait_for_text_at(8, 3, "Trop grande..."));
     ASSERT_TRUE(cursor_at(t, 8, 17));
@@ -78,7 +68,7 @@ TEST(PresentationScreen, ScreenLabelsTheirTitleUpStoresAndGoesBackAndEntriesCome
   Folder dir;
   dir.write("formats.txt", one_format(20, 3));
   TerminalSession t(TAVUUNX_PATH, in(dir));
-  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(screen_job(t));
   ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
   ASSERT_TRUE(cursor_at(t, 5, 2));
@@ -117,7 +107,7 @@ TEST(PresentationScreen, F1OpensTheDialogAndInputGoesOnAtTheNextLine) {
   Folder dir;
   dir.write("formats.txt", one_format(30, 4));
   TerminalSession t(TAVUUNX_PATH, in(dir));
-  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, PRESENTATION));
   ASSERT_TRUE(fill(t, 5, 2, "1"));
   ASSERT_TRUE(fill(t, 6, 2, "3+4", "F1"));
@@ -140,7 +130,7 @@ TEST(PresentationScreen, AFormatOfNoLinesShowsAnEmptyBoxAndIsDone) {
   Folder dir;
   dir.write("formats.txt", one_format(8, 0));
   TerminalSession t(TAVUUNX_PATH, in(dir));
-  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, PRESENTATION));
   ASSERT_TRUE(menu_at(t, EXECUTION));
   t.press("Enter");
@@ -174,7 +164,7 @@ TEST(PresentationScreen, AnAttributeGoesAroundItsFieldUntilAnEmptyStringSwitches
   dir.write("formats.txt", one_format(30, 2));
   dir.write("data.txt", "Antoine;TOURNAI;\n");
   TerminalSession t(TAVUUNX_PATH, in(dir));
-  ASSERT_TRUE(with_format(t));
+  ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
   ASSERT_TRUE(fill(t, 6, 23, "data.txt"));
   ASSERT_TRUE(fill(t, 6, 63, ";"));

@@ -66,6 +66,17 @@ inline testing::AssertionResult choose(testsupport::TerminalSession& t, int from
 /// Menu rows.
 enum Row { AIDE = 2, FORMATS, FICHIERS, PRESENTATION, EXECUTION, QUITTER };
 
+/// From the menu with its mark on Formats: the chooser's first format, until the menu is
+/// back with its mark on fIchiers.
+inline testing::AssertionResult pick_first_format(testsupport::TerminalSession& t) {
+  if (auto c = choose(t, FORMATS, FORMATS); !c) return c;
+  if (auto shown = t.wait_for_text_at(5, 3, ">"); !shown) return shown;
+  t.press("Down");
+  if (auto moved = t.wait_for_text_at(6, 3, ">"); !moved) return moved;
+  t.press("Enter");
+  return menu_at(t, FICHIERS);
+}
+
 /// A line of formats.txt in the writer's layout (CR LF line end).
 inline std::string format_line(const std::string& name, int across, int width, int height,
                                int margin, int hgap, int vgap, int rows, int align,

@@ -18,22 +18,12 @@ using std::chrono::milliseconds;
 using testsupport::Launch;
 using testsupport::TerminalSession;
 
-// The first format of the chooser, from the menu with its mark on Formats.
-testing::AssertionResult pick_first_format(TerminalSession& t) {
-  if (auto c = choose(t, FORMATS, FORMATS); !c) return c;
-  if (auto shown = t.wait_for_text_at(5, 3, ">"); !shown) return shown;
-  t.press("Down");
-  if (auto moved = t.wait_for_text_at(6, 3, ">"); !moved) return moved;
-  t.press("Enter");
-  return menu_at(t, FICHIERS);
-}
-
 TEST(TavuunxTerminal, EscapeThenAKeyTypedByHand) {
   {
-    // Esc then 0 leaves the menu, a second after the other.
+    // Down split by a slow link moves the mark; Esc then 0 a moment apart leaves.
     TerminalSession t(TAVUUNX_PATH);
     ASSERT_TRUE(menu_at(t, FORMATS));
-    t.send_paced({"\x1b", "[B"}, milliseconds(40));  // Down, split by a slow link
+    t.send_paced({"\x1b", "[B"}, milliseconds(40));
     ASSERT_TRUE(menu_at(t, FICHIERS));
     t.send_paced({"\x1b", "0"}, milliseconds(150));
     ASSERT_TRUE(t.wait_for_exit());

@@ -16,45 +16,16 @@
 
 namespace {
 
+using tavutest::alt;
+using tavutest::enter;
 using tavutest::fixture;
+using tavutest::format_and_files;
+using tavutest::kChooser;
+using tavutest::kExecutionRow;
 using tavutest::menu_ready;
 using tavutest::TavuDir;
 using tavutest::utf8;
 using testsupport::TerminalSession;
-
-std::string alt(char letter) {
-  return std::string("\x1b") + letter;
-}
-
-void enter(TerminalSession& t, const std::string& text) {
-  t.send(text);
-  t.press("Enter");
-}
-
-const std::string kChooser = utf8(
-    "Formats pr\x82"
-    "d\x82"
-    "finis");
-const char* const kExecutionRow = "\u2551 Ex\u00e9cution          \u2551";
-
-// Chooses the first format of the file and fills the files window with input.
-testing::AssertionResult format_and_files(TerminalSession& t, const std::string& input) {
-  t.press("Enter");
-  if (auto c = t.wait_for_text(kChooser); !c) return c;
-  t.press("Down");
-  t.press("Enter");
-  if (auto m = t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"); !m) return m;
-  t.send(alt('i'));
-  if (auto f = t.wait_for_text(" Fichiers "); !f) return f;
-  enter(t, input);
-  if (!input.empty()) {
-    if (auto d = t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "delimiter"); !d)
-      return d;
-    enter(t, ";");
-  }
-  enter(t, "sortie.prn");
-  return t.wait_for_row(6, kExecutionRow);
-}
 
 struct Window {
   const char* name;

@@ -96,14 +96,42 @@ testing::AssertionResult menu_ready(testsupport::TerminalSession& t, int row) {
   return t.wait_until([&] { return lit_row(t) == row; }, "the main menu lit on its row");
 }
 
+std::string alt(char letter) {
+  return std::string("\x1b") + letter;
+}
+
+void enter(testsupport::TerminalSession& t, const std::string& text) {
+  t.send(text);
+  t.press("Enter");
+}
+
+const std::string kChooser = utf8(
+    "Formats pr\x82"
+    "d\x82"
+    "finis");
+
 testing::AssertionResult open_chooser(testsupport::TerminalSession& t) {
-  t.send(
-      "\x1b"
-      "f");
-  return t.wait_for_text(
-      utf8("Formats pr\x82"
-           "d\x82"
-           "finis"));
+  t.send(alt('f'));
+  return t.wait_for_text(kChooser);
+}
+
+testing::AssertionResult format_and_files(testsupport::TerminalSession& t, const std::string& input,
+                                          const std::string& output) {
+  t.press("Enter");
+  if (auto c = t.wait_for_text(kChooser); !c) return c;
+  t.press("Down");
+  t.press("Enter");
+  if (auto m = t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"); !m) return m;
+  t.send(alt('i'));
+  if (auto f = t.wait_for_text(" Fichiers "); !f) return f;
+  enter(t, input);
+  if (!input.empty()) {
+    if (auto d = t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "delimiter"); !d)
+      return d;
+    enter(t, ";");
+  }
+  enter(t, output);
+  return t.wait_for_row(6, kExecutionRow);
 }
 
 }  // namespace tavutest

@@ -48,4 +48,20 @@ testing::AssertionResult open_chooser(testsupport::TerminalSession& t);
 /// The menu row whose item is lit (light grey background), -1 when none.
 int lit_row(const testsupport::TerminalSession& t);
 
+/// Alt + letter as a terminal sends it: Escape, then the letter.
+std::string alt(char letter);
+
+/// Types text, then Enter.
+void enter(testsupport::TerminalSession& t, const std::string& text);
+
+/// The formats chooser's title as the terminal shows it.
+extern const std::string kChooser;
+/// The main menu's Execution row.
+inline constexpr const char* kExecutionRow = "\u2551 Ex\u00e9cution          \u2551";
+
+/// From the main menu: the chooser's first format, then the files window with input (and
+/// the delimiter ";" when there is one) and output; until the menu is back.
+testing::AssertionResult format_and_files(testsupport::TerminalSession& t, const std::string& input,
+                                          const std::string& output = "sortie.prn");
+
 }  // namespace tavutest

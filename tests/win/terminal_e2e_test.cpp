@@ -12,27 +12,17 @@
 namespace {
 
 using std::chrono::milliseconds;
+using tavutest::alt;
+using tavutest::enter;
 using tavutest::fixture;
+using tavutest::format_and_files;
+using tavutest::kChooser;
+using tavutest::kExecutionRow;
 using tavutest::lit_row;
 using tavutest::menu_ready;
 using tavutest::TavuDir;
 using tavutest::utf8;
 using testsupport::TerminalSession;
-
-const std::string kChooser = utf8(
-    "Formats pr\x82"
-    "d\x82"
-    "finis");
-const char* const kExecutionRow = "\u2551 Ex\u00e9cution          \u2551";
-
-std::string alt(char letter) {
-  return std::string("\x1b") + letter;
-}
-
-void enter(TerminalSession& t, const std::string& text) {
-  t.send(text);
-  t.press("Enter");
-}
 
 testing::AssertionResult quits(TerminalSession& t) {
   t.send(alt('q'));
@@ -58,26 +48,6 @@ TEST(TavuTerminal, AltLettersAndEscapeThenZeroTypedByHand) {
   ASSERT_TRUE(t.wait_for_exit());
   EXPECT_TRUE(t.exited_with(0));
   EXPECT_TRUE(t.termios_unchanged());
-}
-
-// The chooser's first format, then the files window with input and output names.
-testing::AssertionResult format_and_files(TerminalSession& t, const std::string& input,
-                                          const std::string& output) {
-  t.press("Enter");
-  if (auto c = t.wait_for_text(kChooser); !c) return c;
-  t.press("Down");
-  t.press("Enter");
-  if (auto m = t.wait_for_row(5, "\u2551 Pr\u00e9sentation       \u2551"); !m) return m;
-  t.send(alt('i'));
-  if (auto f = t.wait_for_text(" Fichiers "); !f) return f;
-  enter(t, input);
-  if (!input.empty()) {
-    if (auto a = t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "the delimiter"); !a)
-      return a;
-    enter(t, ";");
-  }
-  enter(t, output);
-  return t.wait_for_row(6, kExecutionRow);
 }
 
 TEST(TavuTerminal, NamesWithAccentsAreTheFilesTheUserNamed) {
