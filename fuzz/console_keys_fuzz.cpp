@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/support.h"
 #include "console/keydecoder.h"
+#include "console/screen_charset.h"
+#include "fuzz/support.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Bytes in(data, size);
   console::DecoderSettings settings;
   settings.erase = in.byte();
-  settings.utf8 = in.byte() & 1;
+  const uint8_t kind = in.byte();
+  settings.utf8 = kind & 1;
+  static const console::ScreenCharset latin1("ISO-8859-1");
+  if (kind & 2) settings.narrow = &latin1.typed();  // a one-byte terminal's own table
   check_steps(in.rest(), settings);
 
   // The same bytes again, now in reads whose sizes and pauses the input chooses.
@@ -52,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::size_t keys = 0;
   while (!in.rest().empty()) {
     const uint8_t head = in.byte();
-    now += (head >> 4) * 3;  // 0..45 ms, either side of the Escape silence
+    now += (head >> 4) * 150;  // 0..2250 ms, either side of the Escape silence
     decoder.feed(in.take(head & 15), now);
     while (auto key = decoder.next(now)) {
       check_key(*key);
