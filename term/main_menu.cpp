@@ -1,9 +1,9 @@
 #include "term/main_menu.h"
 
-#include "console/console_terminal.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "term/acceptc.h"
+#include "console/console_terminal.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
 
@@ -64,8 +64,7 @@ void close_job() {
 }  // namespace
 
 int main_menu(const MenuSteps& steps) {
-  if (terminal_too_small()) return 1;  // the terminal is left untouched
-  console::enter_raw();                // before drawing: keys typed meanwhile must not be echoed
+  console::enter_raw();  // before drawing: keys typed meanwhile must not be echoed
   int cpt = ROW_AIDE;
   int done = 0;
   MENU1();

@@ -32,5 +32,5 @@ void step_execution(const MenuSteps& steps);
 
 /// The interactive path: draws the menu and carries out the chosen steps until the user
 /// quits; then clears the screen and closes the data file and the output. Returns the
-/// exit status, 0; 1 at once, with nothing drawn, on a terminal too small for the screens.
+/// exit status, 0.
 int main_menu(const MenuSteps& steps);

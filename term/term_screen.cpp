@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console_terminal.h"
-
 namespace {
 std::function<void(std::string_view)> sink;
 }
@@ -45,12 +43,4 @@ void CLS() {
 
 void pos(int ligne, int colonne) {
   outf("%c[%d;%dH", 27, ligne, colonne);
-}
-
-bool terminal_too_small() {
-  const console::Size size = console::screen_size();
-  if (size.rows == 0 || (size.rows >= MIN_ROWS && size.cols >= MIN_COLS)) return false;
-  std::fprintf(stderr, "tavuunx: terminal trop petit (%d x %d), il faut au moins %d x %d\n",
-               size.cols, size.rows, MIN_COLS, MIN_ROWS);
-  return true;
 }

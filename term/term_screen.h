@@ -24,12 +24,3 @@ void CLS();
 
 /// Moves the cursor to row ligne, column colonne (both from 1): ESC [ ligne ; colonne H.
 void pos(int ligne, int colonne);
-
-/// The smallest terminal the screens are drawn for: 80 columns, 24 rows.
-inline constexpr int MIN_COLS = 80;
-inline constexpr int MIN_ROWS = 24;
-
-/// True, once it has said so on standard error, when the terminal is known to be smaller
-/// than the screens: drawn there they would wrap and scroll, and the marks would stand by
-/// other entries than the keys act on. A size that cannot be known is given the benefit.
-bool terminal_too_small();

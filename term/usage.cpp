@@ -46,6 +46,10 @@ constexpr const char* kOutputs =
     "\n"
     "Voir man tavuunx.\n";
 
+// The smallest terminal the screens are drawn for.
+constexpr int kMinCols = 80;
+constexpr int kMinRows = 24;
+
 constexpr const char* kHowWithout = " (sans ecran : tavuunx -l <fichier BATCH>)\n";
 
 }  // namespace
@@ -76,6 +80,14 @@ bool screens_possible() {
   if (!console::cursor_addressing(term)) {
     std::fprintf(stderr, "tavuunx: le terminal (TERM=%s) ne sait pas placer le curseur%s",
                  term ? term : "", kHowWithout);
+    return false;
+  }
+  // Drawn smaller, the screens would wrap and scroll, and the marks would stand by other
+  // entries than the keys act on. A size that cannot be known is given the benefit.
+  const console::Size size = console::screen_size();
+  if (size.rows > 0 && (size.rows < kMinRows || size.cols < kMinCols)) {
+    std::fprintf(stderr, "tavuunx: terminal trop petit (%d x %d), il faut au moins %d x %d%s",
+                 size.cols, size.rows, kMinCols, kMinRows, kHowWithout);
     return false;
   }
   return true;

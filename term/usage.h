@@ -13,7 +13,7 @@ int print_version();
 /// Reports a long option that was refused; returns the exit status, 1.
 int refuse_option(const std::string& word);
 
-/// True when the screens can be drawn: standard output and the keyboard are a terminal
-/// and TERM names one that places the cursor. Otherwise says why on standard error, and
-/// how to run a job without one.
+/// True when the screens can be drawn: standard output and the keyboard are a terminal,
+/// TERM names one that places the cursor, and it has at least 80 columns and 24 rows. Otherwise
+/// says why on standard error, and how to run a job without one.
 bool screens_possible();
