@@ -86,14 +86,19 @@ void set_handler(int sig, void (*fn)(int)) {
   set_action(sig, sa);
 }
 
-// Lets sig take its default action now, from inside its handler.
-void reraise(int sig) {
-  set_handler(sig, SIG_DFL);
+// Delivers sig again now, from inside its handler, to the action it has been given.
+void raise_unblocked(int sig) {
   sigset_t one;
   sigemptyset(&one);
   sigaddset(&one, sig);
   sigprocmask(SIG_UNBLOCK, &one, nullptr);
   raise(sig);
+}
+
+// Lets sig take its default action now, from inside its handler.
+void reraise(int sig) {
+  set_handler(sig, SIG_DFL);
+  raise_unblocked(sig);
 }
 
 bool is_fault(int sig) {
@@ -110,11 +115,7 @@ void on_ending_signal(int sig, siginfo_t* info, void*) {
   // itself when the failed instruction runs again, with its context intact.
   sigaction(sig, &previous[sig], nullptr);
   if (is_fault(sig) && info && info->si_code > 0) return;
-  sigset_t one;
-  sigemptyset(&one);
-  sigaddset(&one, sig);
-  sigprocmask(SIG_UNBLOCK, &one, nullptr);
-  raise(sig);
+  raise_unblocked(sig);
 }
 
 // Hands sig to on_ending_signal, keeping what it did before; a signal ignored at start
