@@ -280,20 +280,18 @@ int wake_fd() {
   return wake_pipe[0];
 }
 
-Events take_events() {
+void take_events() {
   char buf[64];
   if (wake_pipe[0] >= 0)
     while (read(wake_pipe[0], buf, sizeof buf) > 0) {
     }
-  Events e;
-  guarded([&e] {
-    e.resized = resized != 0;
-    e.resumed = resumed != 0;
+  bool happened = false;
+  guarded([&happened] {
+    happened = resized != 0 || resumed != 0;
     resized = 0;
     resumed = 0;
   });
-  if ((e.resized || e.resumed) && repaint) repaint();
-  return e;
+  if (happened && repaint) repaint();
 }
 
 unsigned char erase_char() {

@@ -43,14 +43,9 @@ void set_repaint_hook(std::function<void()> hook);
 /// (SIGWINCH, SIGCONT). The handlers only write a byte to it.
 int wake_fd();
 
-/// What the signal handlers reported since the last call.
-struct Events {
-  bool resized = false;  ///< the window changed size
-  bool resumed = false;  ///< the program was continued and raw mode taken back
-};
-/// Empties the wake descriptor, reports what happened and, when anything did, calls the
-/// repaint hook.
-Events take_events();
+/// Empties the wake descriptor and, when the window was resized or the program was
+/// continued (raw mode taken back) since the last call, calls the repaint hook.
+void take_events();
 
 /// The terminal's erase character (termios VERASE); 127 when there is no terminal.
 unsigned char erase_char();
