@@ -86,17 +86,12 @@ Key next_key() {
 }
 
 ProgramKey read_key() {
-  static int held = -1;  // the character of an Alt key given as Escape first
-  if (held >= 0) {
-    int c = held;
-    held = -1;
-    return {false, c};
-  }
   Key k = next_key();
   if (k.kind == KeyKind::alt) {
     unsigned char c = static_cast<unsigned char>(k.code);
     if (std::isalpha(c)) return {true, us_scan_code(c)};
-    held = c;
+    // The character is the next key read, after the Escape.
+    decoder().put_back({KeyKind::ordinary, c});
     return {false, 27};
   }
   return {k.kind == KeyKind::extended, k.code};

@@ -1,6 +1,7 @@
 #include "console/keydecoder.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -261,6 +262,7 @@ void KeyDecoder::feed(std::string_view bytes, long long now_ms) {
 }
 
 std::optional<Key> KeyDecoder::next(long long now_ms) {
+  if (std::optional<Key> back = std::exchange(put_back_, std::nullopt)) return back;
   const bool timed_out = now_ms - last_ >= escape_timeout_ms;
   while (!pending_.empty()) {
     Step s = decode_step(pending_, timed_out, settings_);
@@ -272,6 +274,7 @@ std::optional<Key> KeyDecoder::next(long long now_ms) {
 }
 
 int KeyDecoder::wait_ms(long long now_ms) const {
+  if (put_back_) return 0;
   if (pending_.empty()) return -1;
   long long left = last_ + escape_timeout_ms - now_ms;
   return left > 0 ? static_cast<int>(left) : 0;

@@ -80,7 +80,8 @@ struct Step {
 /// swallowed. Unknown sequences are swallowed whole.
 Step decode_step(std::string_view bytes, bool timed_out, const DecoderSettings& settings);
 
-/// Keeps the bytes not yet decoded between reads, and the time the last ones came.
+/// Keeps the bytes not yet decoded between reads, and the time the last ones came: all
+/// that was typed and not yet handed out.
 class KeyDecoder {
  public:
   explicit KeyDecoder(DecoderSettings settings = {}) : settings_(settings) {}
@@ -88,6 +89,8 @@ class KeyDecoder {
   void feed(std::string_view bytes, long long now_ms);
   /// The next key, if one is complete at now_ms.
   std::optional<Key> next(long long now_ms);
+  /// Puts key before the bytes still waiting: the next call of next() returns it.
+  void put_back(Key key) { put_back_ = key; }
   /// Milliseconds after now_ms at which next() will settle the bytes still waiting;
   /// -1 when nothing waits.
   int wait_ms(long long now_ms) const;
@@ -95,6 +98,7 @@ class KeyDecoder {
  private:
   DecoderSettings settings_;
   std::string pending_;
+  std::optional<Key> put_back_;
   long long last_ = 0;
 };
 

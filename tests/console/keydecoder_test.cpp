@@ -152,6 +152,19 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsStillDecodes) {
   EXPECT_EQ(d.next(141), ordinary('x'));
 }
 
+// A key put back comes out next, before a sequence still waiting for its end, and is
+// no reason to wait.
+TEST(KeyDecoder, KeyPutBackComesBeforeTheBytesWaiting) {
+  KeyDecoder d;
+  d.feed("\x1b[", 100);
+  d.put_back(ordinary(','));
+  EXPECT_EQ(d.wait_ms(100), 0);
+  EXPECT_EQ(d.next(100), ordinary(','));
+  EXPECT_EQ(d.next(100), std::nullopt);
+  d.feed("A", 101);
+  EXPECT_EQ(d.next(101), extended(ext::up));
+}
+
 TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
   for (int digit = 1; digit <= 9; ++digit)
     EXPECT_EQ(decode_all(std::string("\x1b") + char('0' + digit)),
