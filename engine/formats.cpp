@@ -87,10 +87,6 @@ bool answered_yes(const std::string& answer) {
   return !answer.empty() && (answer[0] == 'O' || answer[0] == 'o');
 }
 
-// Set when the latest load was cut short by a read error: the table then lacks formats
-// that the file holds, and a rewrite from it would lose them.
-bool load_cut_short = false;
-
 }  // namespace
 
 bool open_formats() {

@@ -29,6 +29,9 @@ extern std::optional<std::string> aprpage[NSLOTS];  ///< aprpagimp decoded
 
 extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
 extern int FORMAT;     ///< the slot the job uses
+/// The latest load was cut short by a read error: the table then lacks formats that the
+/// file holds, and a rewrite from it would lose them.
+extern bool load_cut_short;
 
 /// The formats stream, open during a Formats step.
 extern std::unique_ptr<textfile::Reader> pformat;

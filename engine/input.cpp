@@ -13,10 +13,6 @@ namespace {
 // The widest field a terminal store takes: 253 bytes, one blank and the terminator.
 constexpr int kWidestTerminalField = 253;
 
-// Set when a delimited record filled mes so that its closing delimiter had no room
-// left: the end of mes then stands for that delimiter.
-bool closing_delimiter_implied = false;
-
 // Bytes that are read only to be skipped (a long displacement, fields beyond the
 // stores, the part of a field that does not fit its store).
 char scratch[4096];

@@ -25,32 +25,28 @@ bool output_ok() {
   return poutput->error() == 0;
 }
 
-// What the edition decides for every field, taken once per run: the run asks it for
-// every field of every label.
-struct FieldRules {
-  bool windowed;  // tavu: any non-zero flag sets an attribute and cleans the tavu way
-  long stores;    // field numbers 0..stores have a store
-};
-FieldRules rules;
-
-bool attribute_set(int j) {
-  return rules.windowed ? attr[j] != 0 : attr[j] == '1';
-}
-
-// The presentation cut into field numbers once per run: it does not change while the run
-// lasts, and every label reads it. A line of n characters holds at most n / 2 + 1 numbers.
+// The presentation cut into field numbers. A line of n characters holds at most
+// n / 2 + 1 numbers.
 constexpr std::size_t kMostFields = LIGNE::capacity / 2 + 1;
 struct LineFields {
-  std::size_t count;
+  std::size_t count = 0;
   int16_t field[kMostFields];
 };
-LineFields fields_of[NPLACE];
+
+// What every label of a run reads and nothing in the run changes, taken once when the
+// labels begin: the edition's rules for the fields and the presentation's field numbers.
+struct LabelPlan {
+  bool windowed;  // tavu: any non-zero flag sets an attribute and cleans the tavu way
+  long stores;    // field numbers 0..stores have a store
+  LineFields fields_of[NPLACE];
+  bool attribute_set(int j) const { return windowed ? attr[j] != 0 : attr[j] == '1'; }
+};
 
 // Runs of "+" count as one; a "+" at the start or the end adds nothing.
-void cut_presentation(long L) {
+void cut_presentation(long L, LabelPlan& plan) {
   for (long i = 1; i <= L; ++i) {
     std::string_view line = place[i].view();
-    LineFields& f = fields_of[i];
+    LineFields& f = plan.fields_of[i];
     f.count = 0;
     for (std::size_t at = 0; at < line.size();) {
       std::size_t plus = std::min(line.find('+', at), line.size());
@@ -70,11 +66,11 @@ void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
 // One field of a presentation line: margin, activation, the text cut at the label's
 // right edge, deactivation, then the blank that separates it from the next field. A
 // field number outside the stores names an empty field with no attribute.
-void place_field(const Sheet& s, long k, int i, long j) {
+void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j) {
   LIGNE& line = impr[i];
-  bool known = j >= 0 && j <= rules.stores;
-  bool framed = known && attribute_set(static_cast<int>(j));
-  if (known) clean_field(champ[j], rules.windowed);
+  bool known = j >= 0 && j <= plan.stores;
+  bool framed = known && plan.attribute_set(static_cast<int>(j));
+  if (known) clean_field(champ[j], plan.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
   long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
@@ -84,10 +80,10 @@ void place_field(const Sheet& s, long k, int i, long j) {
 }
 
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
-void compose_label(const Sheet& s, long k) {
+void compose_label(const LabelPlan& plan, const Sheet& s, long k) {
   for (int i = 1; i <= s.L; ++i) {
-    const LineFields& f = fields_of[i];
-    for (std::size_t t = 0; t < f.count; ++t) place_field(s, k, i, f.field[t]);
+    const LineFields& f = plan.fields_of[i];
+    for (std::size_t t = 0; t < f.count; ++t) place_field(plan, s, k, i, f.field[t]);
     append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
   }
 }
@@ -135,8 +131,8 @@ void next_record(bool inp_file, Counters& n) {
 
 void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
-  cut_presentation(s.L);
-  rules = {edition().windowed, edition().field_stores};
+  LabelPlan plan{edition().windowed, edition().field_stores, {}};
+  cut_presentation(s.L, plan);
   put_control(avtpage[FORMAT]);
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
@@ -146,7 +142,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
     if (inp_file && !FIXED) split_record();
     ++n.k;
     --n.remaining;
-    compose_label(s, n.k);
+    compose_label(plan, s, n.k);
     next_record(inp_file, n);
     if (n.k == s.N || !res) {
       print_row(s);

@@ -10,6 +10,7 @@ int16_t maxintetihor[NSLOTS], maxintetiver[NSLOTS], maxetipag[NSLOTS], maxpagcad
 std::string avtpagimp[NSLOTS], aprpagimp[NSLOTS];
 std::optional<std::string> avtpage[NSLOTS], aprpage[NSLOTS];
 int MAXFORMAT = 0, FORMAT = 0;
+bool load_cut_short = false;
 std::unique_ptr<textfile::Reader> pformat;
 std::string format_name = "formats.txt";
 std::string own_format_name;
@@ -24,6 +25,7 @@ int16_t lc[NLC];
 int nbrechamp = 0;
 int16_t deplacement = 0;
 LIGNE mes;
+bool closing_delimiter_implied = false;
 bool res = false;
 int etat = 0;
 
@@ -53,6 +55,7 @@ void reset_state() {
     aprpage[k].reset();
   }
   MAXFORMAT = FORMAT = 0;
+  load_cut_short = false;
   pformat.reset();
 
   inputfile.clear();
@@ -68,6 +71,7 @@ void reset_state() {
   nbrechamp = 0;
   deplacement = 0;
   mes.clear();
+  closing_delimiter_implied = false;
   res = false;
   etat = 0;
 
