@@ -6,8 +6,6 @@
 
 namespace {
 
-MENU* main_menu = nullptr;
-
 // One item of the main menu. Alt keys are bound by the scan codes of the keys that
 // carry those letters on a French keyboard (16 A, 33 F, 23 I, 25 P, 18 E, 30 Q, 45 X).
 struct Item {
@@ -50,24 +48,15 @@ MENU* create_main_menu(int dev) {
   wnsetopt(mnwindow(menu), WN_OPT_ATTR, ATTR_MESSAGE);
   BORDER border{STYLE_DOUBLE, ATTR_WINDOW, 0, "Tavu. V2.08", ATTR_WINDOW};
   if (!mndsplay(menu, WHERE{dev, 0, 1, 1}, border)) kit_failure(__LINE__);
-  main_menu = menu;
   return menu;
 }
 
-WINDOW* menu_window() {
-  return main_menu ? mnwindow(main_menu) : nullptr;
-}
-
-void forget_main_menu() {
-  main_menu = nullptr;
-}
-
-void show_message(const char* text) {
-  wncursor(menu_window());
+void show_message(MENU* menu, const char* text) {
+  wncursor(mnwindow(menu));
   wncurmov(MESSAGE_ROW, 0);
   wnprintf("%s", text);
 }
 
-void clear_message() {
-  show_message("                       ");
+void clear_message(MENU* menu) {
+  show_message(menu, "                       ");
 }

@@ -3,7 +3,6 @@
 // and its message line.
 
 struct MENU;
-struct WINDOW;
 
 /// Menu rows of the main menu's items (row 5 holds none).
 enum MainMenuRow : int {
@@ -16,18 +15,13 @@ enum MainMenuRow : int {
 };
 
 /// Creates the main menu with its items, hot keys and Alt keys and shows it on device
-/// dev; a failed kit call ends the program with the kit failure report.
+/// dev; a failed kit call ends the program with the kit failure report. The caller keeps
+/// it for the message line and destroys it at the end.
 MENU* create_main_menu(int dev);
 
-/// The main menu's window: the message line and the printing run write there.
-WINDOW* menu_window();
+/// Writes text on the message line of menu (row 8 of its window, from column 0).
+void show_message(MENU* menu, const char* text);
 
-/// Forgets the main menu (after mndstroy).
-void forget_main_menu();
-
-/// Writes text on the message line (row 8 of the menu window, from column 0).
-void show_message(const char* text);
-
-/// Blanks the message line: 23 blanks from row 8, column 0, the end spilling onto row 9
-/// as it always has.
-void clear_message();
+/// Blanks the message line of menu: 23 blanks from row 8, column 0, the end spilling onto
+/// row 9 as it always has.
+void clear_message(MENU* menu);

@@ -5,24 +5,23 @@
 #include "engine/number.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
-#include "win/menu_window.h"
 
 namespace {
 
 constexpr int PLACE_ROW = 8;
 constexpr int PLACE_COL = 1;
 
-void go_to_place(int col) {
-  WINDOW* win = menu_window();
+}  // namespace
+
+void MenuMessagePlace::go_to(int col) const {
+  WINDOW* win = mnwindow(menu_);
   wnselect(win);
   wncursor(win);
   wncurmov(PLACE_ROW, col);
 }
 
-}  // namespace
-
 void MenuMessagePlace::show(std::string_view text) {
-  go_to_place(PLACE_COL);
+  go_to(PLACE_COL);
   wnprintf("%.*s", static_cast<int>(text.size()), text.data());
 }
 
@@ -30,7 +29,7 @@ std::optional<int16_t> MenuMessagePlace::ask_count() {
   show("Nombres :");
   // A count asked again is typed into a cleared field, not over the refused one.
   wnprintf("    ");
-  go_to_place(PLACE_COL + 9);
+  go_to(PLACE_COL + 9);
   char reponse[5];
   int scan = 0;
   if (wnquery(reponse, sizeof reponse, &scan) < 0) kit_failure(__LINE__);

@@ -3,9 +3,13 @@
 // window.
 #include "engine/run.h"
 
+struct MENU;
+
 /// The printing run's message place in the main menu's window.
 class MenuMessagePlace : public MessagePlace {
  public:
+  /// The place in the window of menu, tavu's main menu.
+  explicit MenuMessagePlace(MENU* menu) : menu_(menu) {}
   /// Writes text at row 8, column 1 of the menu window.
   void show(std::string_view text) override;
   /// Shows "Nombres :" and reads an answer of at most 4 characters after it.
@@ -14,4 +18,8 @@ class MenuMessagePlace : public MessagePlace {
   bool interactive() const override { return true; }
   /// Shows "Erreur sortie ..." at the message place.
   void output_failed(int err) override;
+
+ private:
+  void go_to(int col) const;
+  MENU* menu_;
 };

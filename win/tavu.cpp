@@ -31,6 +31,7 @@ namespace {
 // What main holds for the whole run.
 struct Session {
   int dev = 0;
+  MENU* menu = nullptr;                     // the main menu, with the message line
   std::optional<std::string> pathname;      // first argument: the record layout file
   std::optional<std::string> displacement;  // second argument: "d=xxx"
   int row = 1, col = 1;                     // the last chosen item
@@ -43,7 +44,7 @@ bool text_mode_80(int mode) {
 }
 
 void formats_step(const Session& s) {
-  if (!open_formats()) show_message("Pas de formats ...");
+  if (!open_formats()) show_message(s.menu, "Pas de formats ...");
   int rrow = 0, rcol = 0;
   mn_format(s.dev, s.showrow, s.showcol, &rrow, &rcol);
   FORMATS = 1;
@@ -79,13 +80,13 @@ bool wrote_to_device() {
 
 void execution_step(const Session& s) {
   if (FICHIER == 0) {
-    show_message("Fichiers omis..");
+    show_message(s.menu, "Fichiers omis..");
   } else if (FORMATS == 0) {
-    show_message("Formats omis...");
+    show_message(s.menu, "Formats omis...");
   } else if (PRESENTATION == 0) {
-    show_message("Presentation omise..");
+    show_message(s.menu, "Presentation omise..");
   } else {
-    MenuMessagePlace place;
+    MenuMessagePlace place(s.menu);
     execution(place, RunSteps{s.displacement, {}});
     if (wrote_to_device()) scredraw();
   }
@@ -153,19 +154,19 @@ int tavu_main(int argc, char** argv) {
   int cur_row = 0, cur_col = 0, cur_top = 0, cur_bottom = 0;
   int hidden = sccurst(&cur_row, &cur_col, &cur_top, &cur_bottom);
 
-  MENU* menu = create_main_menu(s.dev);
+  s.menu = create_main_menu(s.dev);
   while (!s.done) {
     int ch = 0, scan = 0;
-    if (mnread(menu, s.row, s.col, &s.row, &s.col, &ch, &scan, MN_KEEP) != 0) kit_failure(__LINE__);
-    clear_message();
+    if (mnread(s.menu, s.row, s.col, &s.row, &s.col, &ch, &scan, MN_KEEP) != 0)
+      kit_failure(__LINE__);
+    clear_message(s.menu);
     // The step's window opens under the chosen item, its frame one row below it.
     s.showrow = 1 + s.row + 2;
     s.showcol = 1 + s.col;
     run_step(s);
   }
 
-  mndstroy(menu);
-  forget_main_menu();
+  mndstroy(s.menu);
   sccurset(cur_row, cur_col);
   scpgcur(hidden, cur_top, cur_bottom, 0);
   pinput.reset();

@@ -16,11 +16,7 @@ class MenuPlace : public WinTest {
  protected:
   void SetUp() override {
     WinTest::SetUp();
-    create_main_menu(1);
-  }
-  void TearDown() override {
-    forget_main_menu();
-    WinTest::TearDown();
+    msg = MenuMessagePlace(create_main_menu(1));
   }
   // The message place on the screen: screen row 9, from column 2.
   std::string message(int count, int n = -1) const { return text(9, 2, count, n); }
@@ -36,7 +32,7 @@ class MenuPlace : public WinTest {
     ::place[1].assign("1");
     outputfile = output;
   }
-  MenuMessagePlace msg;
+  MenuMessagePlace msg{nullptr};
 };
 
 TEST_F(MenuPlace, ShowsAtRowEightColumnOneOfTheMenuWindow) {
