@@ -64,7 +64,7 @@ void step_fichiers() {
   FICHIER = 1;
   const InputKind kind = mn_fichiers(formatfile);
   MENU1();
-  // A name that could not be opened leaves the step undone even if a data file of an
-  // earlier visit were still open: the job must never print that one under the new name.
-  if (kind == InputKind::not_opened || (!pinput && !ALECRAN)) FICHIER = 0;
+  // A name that could not be opened leaves the step undone: the job must never print a
+  // data file of an earlier visit under the new name.
+  if (kind == InputKind::not_opened) FICHIER = 0;
 }

@@ -7,12 +7,7 @@
 #include "engine/long_options.h"
 #include "term/batch.h"
 #include "term/cmdline.h"
-#include "term/files_screen.h"
-#include "term/formats_screen.h"
-#include "term/help.h"
 #include "term/main_menu.h"
-#include "term/presentation_screen.h"
-#include "term/run_place.h"
 #include "term/usage.h"
 
 int main(int argc, char** argv) {
@@ -28,11 +23,5 @@ int main(int argc, char** argv) {
   if (inifile) return batch_run();
   if (!screens_possible()) return 1;
 
-  MenuSteps steps;  // steps not given here are not yet reachable from the menu
-  steps.aide = step_aide;
-  steps.formats = step_formats;
-  steps.fichiers = step_fichiers;
-  steps.presentation = step_presentation;
-  steps.execution = [] { run_terminal(false); };
-  return main_menu(steps);
+  return main_menu();
 }

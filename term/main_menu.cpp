@@ -1,9 +1,13 @@
 #include "term/main_menu.h"
 
-#include "engine/formats.h"
+#include "console/console_terminal.h"
 #include "engine/job.h"
 #include "term/acceptc.h"
-#include "console/console_terminal.h"
+#include "term/files_screen.h"
+#include "term/formats_screen.h"
+#include "term/help.h"
+#include "term/presentation_screen.h"
+#include "term/run_place.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
 
@@ -20,8 +24,8 @@ void MENU1() {
   outf("#+++++++++++++++++++++$%s\n", frame_off);
 }
 
-void step_execution(const MenuSteps& steps) {
-  if (FICHIER && FORMATS && PRESENTATION && steps.execution) steps.execution();
+void step_execution() {
+  if (FICHIER && FORMATS && PRESENTATION) run_terminal(false);
   pos(8, 3);
   if (!FICHIER) outf("Menu fichier omis\n");
   if (!FORMATS) outf("Menu formats omis\n");
@@ -48,10 +52,6 @@ int choose(int& cpt, int& cptold) {
   return fct;
 }
 
-void run(const std::function<void()>& step) {
-  if (step) step();
-}
-
 void close_job() {
   CLS();
   if (!ALECRAN) pinput.reset();
@@ -63,7 +63,7 @@ void close_job() {
 
 }  // namespace
 
-int main_menu(const MenuSteps& steps) {
+int main_menu() {
   console::enter_raw();  // before drawing: keys typed meanwhile must not be echoed
   int cpt = ROW_AIDE;
   int done = 0;
@@ -74,19 +74,19 @@ int main_menu(const MenuSteps& steps) {
     if (choose(cpt, cptold) == KEY_LEAVE) cpt = ROW_QUITTER;
     switch (cpt) {
       case ROW_AIDE:
-        run(steps.aide);
+        step_aide();
         break;
       case ROW_FORMATS:
-        run(steps.formats);
+        step_formats();
         break;
       case ROW_FICHIERS:
-        run(steps.fichiers);
+        step_fichiers();
         break;
       case ROW_PRESENTATION:
-        run(steps.presentation);
+        step_presentation();
         break;
       case ROW_EXECUTION:
-        step_execution(steps);
+        step_execution();
         break;
       default:
         done = 1;
