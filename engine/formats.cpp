@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/control.h"
 #include "engine/edition.h"
@@ -9,7 +10,10 @@
 
 namespace {
 
-constexpr int kFields = 11;  // name, eight numbers, two page strings
+// A line holds the name, the numeric columns and the two page strings.
+constexpr int kNumbers = static_cast<int>(std::size(format_columns));
+constexpr int kFields = 1 + kNumbers + 2;
+static_assert(kFields == NEW_FORMAT_FIELDS, "the form asks for what a line holds");
 
 // The windowed program names each of the eleven searches for a ";" by its own number.
 constexpr int kSearchCodes[kFields] = {480, 483, 487, 491, 495, 499, 503, 507, 511, 515, 520};
@@ -57,10 +61,8 @@ void load_slot(int slot, std::string_view line, int number) {
   std::string_view field[kFields];
   split_fields(line, number, field);
   libelle[slot] = std::string(field[0].substr(0, LIBELLE_MAX));
-  int16_t* numbers[] = {etilar,       maxcareti,    maxligeti, marge,
-                        maxintetihor, maxintetiver, maxetipag, maxpagcad};
-  for (int k = 0; k < 8; ++k) numbers[k][slot] = read_int16(field[1 + k]);
-  set_page_strings(slot, field[9], field[10]);
+  for (int c = 0; c < kNumbers; ++c) format_columns[c].values[slot] = read_int16(field[1 + c]);
+  set_page_strings(slot, field[1 + kNumbers], field[2 + kNumbers]);
 }
 
 // One line of the formats file, in the layout every program writes:
@@ -69,11 +71,9 @@ std::string format_line(int slot) {
   std::string line = libelle[slot].substr(0, 30);
   line.resize(30, ' ');
   line += ';';
-  const int16_t* numbers[] = {etilar,       maxcareti,    maxligeti, marge,
-                              maxintetihor, maxintetiver, maxetipag, maxpagcad};
-  for (const int16_t* column : numbers) {
+  for (const FormatColumn& column : format_columns) {
     char text[16];
-    std::snprintf(text, sizeof text, "%4d;", column[slot]);
+    std::snprintf(text, sizeof text, "%4d;", column.values[slot]);
     line += text;
   }
   line += avtpagimp[slot];
@@ -82,6 +82,10 @@ std::string format_line(int slot) {
   line += ";\n";
   return line;
 }
+
+// The columns that fields 2 to 9 of the new-format form fill, in the order asked.
+constexpr int16_t* kFormNumbers[kNumbers] = {maxcareti,    maxligeti, etilar,    maxintetihor,
+                                             maxintetiver, marge,     maxetipag, maxpagcad};
 
 bool answered_yes(const std::string& answer) {
   return !answer.empty() && (answer[0] == 'O' || answer[0] == 'o');
@@ -123,6 +127,21 @@ void set_page_strings(int slot, std::string_view before, std::string_view after)
   aprpagimp[slot] = std::string(after);
   avtpage[slot] = char_to_spec(avtpagimp[slot]);
   aprpage[slot] = char_to_spec(aprpagimp[slot]);
+}
+
+void store_new_format_field(int k, std::string_view text) {
+  if (text.empty() || k < 1 || k > NEW_FORMAT_FIELDS) return;
+  if (k == 1) {
+    libelle[0] = std::string(text.substr(0, LIBELLE_MAX));
+  } else if (k <= 1 + kNumbers) {
+    kFormNumbers[k - 2][0] = read_int16(text);
+  } else {
+    // Copies: the slot's own strings are replaced by the call.
+    const bool before_page = k == 2 + kNumbers;
+    const std::string before(before_page ? text : std::string_view(avtpagimp[0]));
+    const std::string after(before_page ? std::string_view(aprpagimp[0]) : text);
+    set_page_strings(0, before, after);
+  }
 }
 
 namespace {

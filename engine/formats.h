@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/textfile.h"
 
@@ -26,6 +27,29 @@ extern std::string avtpagimp[NSLOTS];               ///< string before a page, a
 extern std::string aprpagimp[NSLOTS];               ///< string after a page, as written
 extern std::optional<std::string> avtpage[NSLOTS];  ///< avtpagimp decoded
 extern std::optional<std::string> aprpage[NSLOTS];  ///< aprpagimp decoded
+
+/// One of the eight numeric columns of a format: where its values are kept, one a slot,
+/// and its key in the [format] section of a settings file.
+struct FormatColumn {
+  int16_t* values;
+  const char* key;
+};
+/// The numeric columns in the order of a formats file line, between the name and the
+/// page strings; a settings file lists its keys in the same order.
+inline constexpr FormatColumn format_columns[] = {
+    {etilar, "nbre_en_largeur"},         {maxcareti, "nbre_caracteres"},
+    {maxligeti, "nbre_lignes"},          {marge, "marge"},
+    {maxintetihor, "espace_horizontal"}, {maxintetiver, "espace_vertical"},
+    {maxetipag, "nbre_rangee_par_page"}, {maxpagcad, "nbre_page_cadrage"},
+};
+
+/// Fields of the new-format form of both programs: the name, eight numbers, the string
+/// before a page and the string after it.
+constexpr int NEW_FORMAT_FIELDS = 11;
+/// Stores what was typed into field k (1 to NEW_FORMAT_FIELDS) of the new-format form
+/// into slot 0; an empty entry keeps what the slot had. The form asks the width and the
+/// height of a label before the labels across, which is not the order of the columns.
+void store_new_format_field(int k, std::string_view text);
 
 extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
 extern int FORMAT;     ///< the slot the job uses

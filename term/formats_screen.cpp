@@ -1,14 +1,16 @@
 #include "term/formats_screen.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "console/field_walk.h"
+#include "console/keydecoder.h"
 #include "console/screen_charset.h"
 #include "engine/control.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
 #include "engine/job.h"
-#include "engine/number.h"
 #include "term/acceptc.h"
 #include "term/main_menu.h"
 #include "term/term_keys.h"
@@ -57,32 +59,23 @@ void draw_form() {
   outf("#+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++$%s", frame_off);
 }
 
-// Where each field of the form is typed, how wide it may be, and for fields 2 to 9 the
-// number of slot 0 it goes into: the screen asks width before height, then labels
-// across, which is not the order of the file's columns.
+// Where each field of the new-format form is typed and how wide it may be.
 struct Field {
   int row, col, width;
-  int16_t* number;
 };
-const Field kFields[] = {
-    {7, 40, 30, nullptr},    {8, 40, 3, &maxcareti[0]},     {9, 40, 3, &maxligeti[0]},
-    {10, 40, 3, &etilar[0]}, {11, 40, 3, &maxintetihor[0]}, {12, 40, 3, &maxintetiver[0]},
-    {13, 40, 3, &marge[0]},  {14, 40, 3, &maxetipag[0]},    {15, 40, 3, &maxpagcad[0]},
-    {17, 3, 69, nullptr},    {19, 3, 69, nullptr},
+const Field kFields[NEW_FORMAT_FIELDS] = {
+    {7, 40, 30}, {8, 40, 3},  {9, 40, 3},  {10, 40, 3}, {11, 40, 3}, {12, 40, 3},
+    {13, 40, 3}, {14, 40, 3}, {15, 40, 3}, {17, 3, 69}, {19, 3, 69},
 };
-constexpr int NFIELDS = sizeof kFields / sizeof kFields[0];
 
-// Stores a field's non-empty text into slot 0.
-void store_field(int field, const std::string& text) {
-  if (field == 1) {
-    libelle[0] = text;
-  } else if (int16_t* number = kFields[field - 1].number) {
-    *number = read_int16(text);
-  } else {
-    const std::string before = field == 10 ? text : avtpagimp[0];
-    const std::string after = field == 11 ? text : aprpagimp[0];
-    set_page_strings(0, before, after);
-  }
+// Takes field k of the form into slot 0; returns the key that ended it.
+int type_field(int k) {
+  const Field& f = kFields[k - 1];
+  pos(f.row, f.col);
+  char reponse[81];
+  const int scan = acceptc(reponse, f.width);
+  store_new_format_field(k, reponse);
+  return scan;
 }
 
 // The form's messages share row 20, inside its frame; the answer is read where the
@@ -125,23 +118,21 @@ void save_format() {
 // working format it was using.
 struct Slot {
   std::string libelle;
-  int16_t numbers[8];
+  int16_t numbers[std::size(format_columns)];
   std::string avtpagimp, aprpagimp;
 };
 
 Slot take_slot0() {
-  return {libelle[0],
-          {etilar[0], maxcareti[0], maxligeti[0], marge[0], maxintetihor[0], maxintetiver[0],
-           maxetipag[0], maxpagcad[0]},
-          avtpagimp[0],
-          aprpagimp[0]};
+  Slot s{libelle[0], {}, avtpagimp[0], aprpagimp[0]};
+  int16_t* number = s.numbers;
+  for (const FormatColumn& column : format_columns) *number++ = column.values[0];
+  return s;
 }
 
 void give_slot0(const Slot& s) {
   libelle[0] = s.libelle;
-  int16_t* const numbers[] = {&etilar[0],       &maxcareti[0],    &maxligeti[0], &marge[0],
-                              &maxintetihor[0], &maxintetiver[0], &maxetipag[0], &maxpagcad[0]};
-  for (int k = 0; k < 8; ++k) *numbers[k] = s.numbers[k];
+  const int16_t* number = s.numbers;
+  for (const FormatColumn& column : format_columns) column.values[0] = *number++;
   set_page_strings(0, s.avtpagimp, s.aprpagimp);
 }
 
@@ -166,8 +157,8 @@ int mn_format() {
     const int fct = acceptc(none, 0);
     cptold = cpt;
     if (fct == KEY_LEAVE) return LEFT;
-    if (fct == KEY_UP) --cpt;
-    if (fct == KEY_DOWN) ++cpt;
+    if (fct == console::ext::up) --cpt;
+    if (fct == console::ext::down) ++cpt;
     if (cpt < FIRST_ROW) cpt = last;
     if (cpt > last) cpt = FIRST_ROW;
     if (fct == KEY_ENTER) return cpt - FIRST_ROW;
@@ -177,19 +168,8 @@ int mn_format() {
 int wn_format_crea() {
   draw_form();
   set_page_strings(0, "", "");
-  int cpt = 1;
-  while (cpt <= NFIELDS) {
-    const Field& f = kFields[cpt - 1];
-    pos(f.row, f.col);
-    char reponse[81];
-    const int scan = acceptc(reponse, f.width);
-    if (reponse[0]) store_field(cpt, reponse);
-    if (scan == KEY_LEAVE) return LEFT;
-    if (scan == KEY_UP && cpt > 1)
-      --cpt;
-    else
-      ++cpt;
-  }
+  const bool typed = console::walk_fields(NEW_FORMAT_FIELDS, type_field, {.leave = KEY_LEAVE});
+  if (!typed) return LEFT;
   save_format();
   return 0;
 }

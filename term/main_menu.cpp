@@ -1,6 +1,7 @@
 #include "term/main_menu.h"
 
 #include "console/console_terminal.h"
+#include "console/keydecoder.h"
 #include "engine/job.h"
 #include "term/acceptc.h"
 #include "term/files_screen.h"
@@ -46,8 +47,8 @@ int choose(int& cpt, int& cptold) {
     out(">");
     cptold = cpt;
     fct = acceptc(none, 0);
-    if (fct == KEY_UP && cpt > ROW_AIDE) --cpt;
-    if (fct == KEY_DOWN && cpt < ROW_QUITTER) ++cpt;
+    if (fct == console::ext::up && cpt > ROW_AIDE) --cpt;
+    if (fct == console::ext::down && cpt < ROW_QUITTER) ++cpt;
   } while (fct != KEY_ENTER && fct != KEY_LEAVE);
   return fct;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/field_walk.h"
 #include "console/screen_charset.h"
 #include "engine/control.h"
 #include "engine/edition.h"
@@ -76,25 +77,20 @@ int label_screen(bool ecran) {
     pos(k + LINE_ROW, 2);
     out(console::visible(entry(ecran, k).view()));
   }
-  int i = 1;
-  while (i <= lines) {
+  const auto type_line = [&](int i) {
     pos(i + LINE_ROW, 2);
     char reponse[MAX_CHARS + 1];
     const int scan = acceptc(reponse, width);
-    if (scan == KEY_LEAVE) return 0;
+    if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
     if (reponse[0]) {
       entry(ecran, i).assign(reponse);
       pos(i + LINE_ROW, 2);
       outf("%-*s", width, reponse);
     }
     if (ecran) place[i].assign(std::to_string(i));
-    if (scan == KEY_F1) attr_champ();
-    if (scan == KEY_UP && i > 1)
-      --i;
-    else
-      ++i;
-  }
-  return 1;
+    return scan;
+  };
+  return console::walk_fields(lines, type_line, {.leave = KEY_LEAVE, .on_f1 = attr_champ}) ? 1 : 0;
 }
 
 // Reads the attribute number at row 2, column 12; false when nothing usable was typed
@@ -138,22 +134,15 @@ int tavu_champ() {
 }
 
 void attr_champ() {
-  int cpt = 1;
   int num = 0;
-  while (cpt <= 3) {
+  console::walk_fields(3, [&num](int k) {
+    if (k > 1) return read_string(k, k == 2 ? avtchamp[num] : aprchamp[num], num);
     int scan = 0;
-    if (cpt == 1) {
-      if (!read_number(num, scan)) continue;
-    } else if (cpt == 2) {
-      scan = read_string(2, avtchamp[num], num);
-    } else {
-      scan = read_string(3, aprchamp[num], num);
+    while (!read_number(num, scan)) {
+      // nothing usable was typed: the number is asked again
     }
-    if (scan == KEY_UP && cpt > 1)
-      --cpt;
-    else
-      ++cpt;
-  }
+    return scan;
+  });
 }
 
 void step_presentation() {

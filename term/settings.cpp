@@ -64,24 +64,14 @@ bool lookup(std::string_view section, std::string_view key, std::string& out) {
   return true;
 }
 
-bool lookup_number(std::string_view key, int16_t& out) {
-  std::string text;
-  if (!lookup("format", key, text)) return false;
-  out = read_int16(text);
-  return true;
-}
-
 bool load_format() {
-  std::string name, before, after;
+  std::string name, number, before, after;
   if (!lookup("format", "libelle", name)) return false;
   libelle[0] = name.substr(0, LIBELLE_MAX);
-  int16_t* numbers[] = {&etilar[0],       &maxcareti[0],    &maxligeti[0], &marge[0],
-                        &maxintetihor[0], &maxintetiver[0], &maxetipag[0], &maxpagcad[0]};
-  const char* keys[] = {
-      "nbre_en_largeur",   "nbre_caracteres", "nbre_lignes",          "marge",
-      "espace_horizontal", "espace_vertical", "nbre_rangee_par_page", "nbre_page_cadrage"};
-  for (int k = 0; k < 8; ++k)
-    if (!lookup_number(keys[k], *numbers[k])) return false;
+  for (const FormatColumn& column : format_columns) {
+    if (!lookup("format", column.key, number)) return false;
+    column.values[0] = read_int16(number);
+  }
   if (!lookup("format", "init_debut_page", before) || !lookup("format", "init_fin_page", after))
     return false;
   set_page_strings(0, before, after);
@@ -187,14 +177,9 @@ bool write_settings(long imprimees) {
   auto out = textfile::Replacement::begin(*writefile);
   if (!out) return false;
   const int f = FORMAT;
-  char numbers[320];
-  std::snprintf(numbers, sizeof numbers,
-                "nbre_en_largeur=%d\nnbre_caracteres=%d\nnbre_lignes=%d\nmarge=%d\n"
-                "espace_horizontal=%d\nespace_vertical=%d\nnbre_rangee_par_page=%d\n"
-                "nbre_page_cadrage=%d\n",
-                etilar[f], maxcareti[f], maxligeti[f], marge[f], maxintetihor[f], maxintetiver[f],
-                maxetipag[f], maxpagcad[f]);
-  std::string text = "[format]\nlibelle=" + libelle[f] + "\n" + numbers;
+  std::string text = "[format]\nlibelle=" + libelle[f] + "\n";
+  for (const FormatColumn& column : format_columns)
+    text += std::string(column.key) + "=" + std::to_string(column.values[f]) + "\n";
   text += "init_debut_page=" + avtpagimp[f] + "\ninit_fin_page=" + aprpagimp[f] + "\n";
   text += "\n[fichiers]\ndonnees=" + inputfile + "\ndelimiteur=" + delimiteur.value_or("") +
           "\netiquettes=" + outputfile + "\n";

@@ -1,15 +1,10 @@
 #pragma once
-// Raw key reads of the terminal edition, and the key codes its screens test.
+// Raw key reads of the terminal edition, and the key codes of its own that its screens
+// test; the extended codes (Up, Down, F1, ...) are console::ext's.
 #include <functional>
 
 /// Enter: validates a field or a menu entry.
 inline constexpr int KEY_ENTER = 13;
-/// Up arrow (extended): previous entry or field.
-inline constexpr int KEY_UP = 72;
-/// Down arrow (extended): next entry.
-inline constexpr int KEY_DOWN = 80;
-/// F1 (extended): the attribute dialog of the presentation screens.
-inline constexpr int KEY_F1 = 59;
 /// The leave key (extended): F10, or Escape then 0, on a terminal.
 inline constexpr int KEY_LEAVE = 69;
 

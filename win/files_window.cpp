@@ -6,19 +6,7 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
-
-namespace {
-
-// Reads at most length characters at row, col of the current window.
-std::string read_at(int row, int col, int length) {
-  char reponse[20];
-  int scan = 0;
-  wncurmov(row, col);
-  if (wnquery(reponse, length + 1, &scan) < 0) kit_failure(__LINE__);
-  return reponse;
-}
-
-}  // namespace
+#include "win/query_at.h"
 
 int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pathname) {
   WINDOW* win = wncreate(3, 75, ATTR_WINDOW);
@@ -29,18 +17,18 @@ int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pat
   wnprintf("Fichier d'entr\202e  :                            D\202limiteur :\n");
   wnprintf("Fichier de sortie : ");
   wncursor(win);
-  std::string name = console::file_name(read_at(0, 20, 19));
+  std::string name = console::file_name(query_at(0, 20, 19).text);
   switch (open_input(name, pathname)) {
     case InputKind::not_opened:
       wnprintf("\n\nPas de fichier...");  // from the end of the name: the window's last row
       break;
     case InputKind::delimited:
-      delimiteur = read_at(0, 60, 1);  // nothing typed is an empty delimiter, not a default
+      delimiteur = query_at(0, 60, 1).text;  // nothing typed is an empty delimiter, not a default
       break;
     default:
       break;
   }
-  outputfile = console::file_name(read_at(1, 20, 19));
+  outputfile = console::file_name(query_at(1, 20, 19).text);
   wnremove(win);
   wndstroy(win);
   return 0;

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/control.h"
+#include "console/field_walk.h"
+#include "console/keydecoder.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
-#include "engine/number.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
-#include "win/scan_codes.h"
+#include "win/query_at.h"
 
 namespace {
 
@@ -32,42 +32,26 @@ constexpr const char* form_labels[] = {
     "Cha\214ne \205 envoyer apr\212s la page ... : \n\n\n",
 };
 
-// Where each field of the form is typed and how long it may be. The order on screen
-// (width and height first) is not the order of the file's columns.
+// Where each field of the new-format form is typed and how long it may be.
 struct Field {
   int row, col, length;
-  int16_t* number;  // the slot-0 number it fills, or null for a text field
 };
-
-const Field fields[] = {
-    {0, 38, 79, nullptr},   {1, 38, 4, &maxcareti[0]},    {2, 38, 4, &maxligeti[0]},
-    {3, 38, 4, &etilar[0]}, {4, 38, 4, &maxintetihor[0]}, {5, 38, 4, &maxintetiver[0]},
-    {6, 38, 4, &marge[0]},  {7, 38, 4, &maxetipag[0]},    {8, 38, 4, &maxpagcad[0]},
-    {10, 1, 69, nullptr},   {12, 1, 69, nullptr},
+const Field fields[NEW_FORMAT_FIELDS] = {
+    {0, 38, 79}, {1, 38, 4}, {2, 38, 4}, {3, 38, 4},  {4, 38, 4},  {5, 38, 4},
+    {6, 38, 4},  {7, 38, 4}, {8, 38, 4}, {10, 1, 69}, {12, 1, 69},
 };
-constexpr int NFIELDS = 11;
-
-// Stores a non-empty entry of field number f (1 to 11) into slot 0.
-void store_field(int f, const std::string& text) {
-  const Field& field = fields[f - 1];
-  if (field.number) {
-    *field.number = read_int16(text);
-  } else if (f == 1) {
-    libelle[0] = text.substr(0, LIBELLE_MAX);  // the slot keeps 34 characters
-  } else {
-    // Copies: the slot's own strings are replaced by the call.
-    std::string before = f == 10 ? text : avtpagimp[0];
-    std::string after = f == 10 ? aprpagimp[0] : text;
-    set_page_strings(0, before, after);
-  }
-}
 
 // Reads an answer of at most one character at the cursor.
 std::string answer() {
-  char reponse[5];
-  int scan = 0;
-  if (wnquery(reponse, 2, &scan) < 0) kit_failure(__LINE__);
-  return reponse;
+  return query(1).text;
+}
+
+// Takes field k of the form into slot 0; returns the key that ended it.
+int type_field(int k) {
+  const Field& field = fields[k - 1];
+  const Answer a = query_at(field.row, field.col, field.length);
+  store_new_format_field(k, a.text);
+  return a.scan;
 }
 
 void say_at(int row, int col, const char* text) {
@@ -123,24 +107,10 @@ int wn_format_crea(int dev, int row, int col) {
   wncursor(win);
   // The page strings are typed anew each time; the other values stay as last typed.
   set_page_strings(0, "", "");
-  char reponse[80];
-  int f = 1;
-  while (f <= NFIELDS) {
-    const Field& field = fields[f - 1];
-    wncurmov(field.row, field.col);
-    int scan = 0;
-    int n = wnquery(reponse, field.length + 1, &scan);
-    if (n < 0) kit_failure(__LINE__);
-    if (n > 0) store_field(f, reponse);
-    f += scan == SCAN_UP && f > 1 ? -1 : 1;
-    if (scan == SCAN_F10) {
-      wnremove(win);
-      wndstroy(win);
-      return 0;
-    }
-  }
-  save_format();
+  const bool typed =
+      console::walk_fields(NEW_FORMAT_FIELDS, type_field, {.leave = console::ext::f10});
+  if (typed) save_format();
   wnremove(win);
   wndstroy(win);
-  return 1;
+  return typed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
+#include "win/query_at.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ void write_page(const HelpPage& page) {
 
 // Takes a line where the page ended; what is typed is only echoed.
 void wait_answer() {
-  char reponse[30];
-  int scan = 0;
-  if (wnquery(reponse, sizeof reponse, &scan) < 0) kit_failure(__LINE__);
+  query(29);
 }
 
 }  // namespace

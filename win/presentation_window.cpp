@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "console/field_walk.h"
+#include "console/keydecoder.h"
 #include "engine/control.h"
 #include "engine/edition.h"
 #include "engine/formats.h"
@@ -11,7 +13,7 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
-#include "win/scan_codes.h"
+#include "win/query_at.h"
 
 namespace {
 
@@ -57,22 +59,12 @@ void close_window(WINDOW* win) {
   wndstroy(win);
 }
 
-// Reads at most length characters at the cursor into reponse; returns the ending key.
-int read_entry(char* reponse, int length, int& count) {
-  int scan = 0;
-  count = wnquery(reponse, length + 1, &scan);
-  if (count < 0) kit_failure(__LINE__);
-  return scan;
-}
-
 int say_too_large(int dev, int row, int col, const LabelWindow& lw) {
   WINDOW* win = show_label_window(dev, row, col, lw, 3, 60);
   wncurmov(1, 1);
   // Code page 437: \210 e circumflex, \202 e acute.
   wnprintf("Etiquette trop grande pour \210tre affich\202e ...");
-  char reponse[2];
-  int count = 0;
-  read_entry(reponse, 1, count);
+  query(1);
   close_window(win);
   return 0;
 }
@@ -95,38 +87,21 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   const int width = chars + lw.extra_width;
   WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
   show_entries(lw, lines, width);
-  char reponse[80];
-  int retour = 1;
-  int i = 1;
-  while (i <= lines) {
-    wncurmov(i - 1, lw.col);
-    int count = 0;
-    int scan = read_entry(reponse, chars + lw.extra_length, count);
-    if (count > 0) lw.entries[i].assign(reponse);
+  const auto type_line = [&lw, chars](int i) {
+    const Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
+    if (!a.text.empty()) lw.entries[i].assign(a.text);
     if (lw.ecran) place[i].assign(std::to_string(i));
-    if (scan == SCAN_F1) {
-      attr_champ(dev);
-      wnselect(win);
-      wncursor(win);
-    }
-    i += scan == SCAN_UP && i > 1 ? -1 : 1;
-    if (scan == SCAN_F10) {
-      retour = 0;
-      break;
-    }
-  }
+    return a.scan;
+  };
+  const auto attributes = [dev, win] {
+    attr_champ(dev);
+    wnselect(win);
+    wncursor(win);
+  };
+  const bool typed =
+      console::walk_fields(lines, type_line, {.leave = console::ext::f10, .on_f1 = attributes});
   close_window(win);
-  return retour;
-}
-
-// Reads at most length characters at row, column 32 of the attribute window.
-int read_attribute_step(int row, int length, std::string& text) {
-  char reponse[32];
-  wncurmov(row, 32);
-  int count = 0;
-  int scan = read_entry(reponse, length, count);
-  text = reponse;
-  return scan;
+  return typed ? 1 : 0;
 }
 
 // The attribute numbers that the tables hold; anything else is asked again.
@@ -159,25 +134,22 @@ void attr_champ(int dev) {
       "Champ ou ligne num\202ro ...... : \nActivation de l'attribut ... : \n"
       "Suppression de l'attribut .. : ");
   int num = 0;
-  int cpt = 1;
-  while (cpt <= 3) {
-    std::string text;
-    int scan = 0;
-    if (cpt == 1) {
-      scan = read_attribute_step(0, 2, text);
-      if (!attribute_number(text, num)) {
-        wncurmov(0, 32);
-        wnprintf("  ");  // the refused number goes before it is asked again
-        continue;
-      }
-      attr[num] = '1';
-    } else {
-      scan = read_attribute_step(cpt - 1, 31, text);
-      std::optional<std::string> decoded =
-          text.empty() ? std::optional<std::string>(std::string()) : char_to_spec(text);
-      (cpt == 2 ? avtchamp : aprchamp)[num] = decoded;
+  console::walk_fields(3, [&num](int k) {
+    if (k > 1) {
+      const Answer a = query_at(k - 1, 32, 31);
+      (k == 2 ? avtchamp : aprchamp)[num] =
+          a.text.empty() ? std::optional<std::string>(std::string()) : char_to_spec(a.text);
+      return a.scan;
     }
-    cpt += scan == SCAN_UP && cpt > 1 ? -1 : 1;
-  }
+    for (;;) {
+      const Answer a = query_at(0, 32, 2);
+      if (attribute_number(a.text, num)) {
+        attr[num] = '1';
+        return a.scan;
+      }
+      wncurmov(0, 32);
+      wnprintf("  ");  // the refused number goes before it is asked again
+    }
+  });
   close_window(win);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/number.h"
 #include "win/kit/kit.h"
-#include "win/kit_failure.h"
+#include "win/query_at.h"
 
 namespace {
 
@@ -30,10 +30,7 @@ std::optional<int16_t> MenuMessagePlace::ask_count() {
   // A count asked again is typed into a cleared field, not over the refused one.
   wnprintf("    ");
   go_to(PLACE_COL + 9);
-  char reponse[5];
-  int scan = 0;
-  if (wnquery(reponse, sizeof reponse, &scan) < 0) kit_failure(__LINE__);
-  return read_int16(reponse);
+  return read_int16(query(4).text);
 }
 
 void MenuMessagePlace::output_failed(int /*err*/) {

@@ -1,0 +1,16 @@
+#pragma once
+// The one way tavu reads what is typed in a window: wnquery, with the kit failure
+// report when the kit cannot read.
+#include <string>
+
+/// What a query read: the text typed and the scan code of the key that ended it.
+struct Answer {
+  std::string text;
+  int scan = 0;
+};
+
+/// Reads at most length characters (0 to 79), with echo, at the current window's cursor.
+Answer query(int length);
+
+/// Moves the current window's cursor to row, col, then reads as query does.
+Answer query_at(int row, int col, int length);
