@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/number.h"
 
@@ -33,9 +34,20 @@ std::size_t skip_bytes(std::size_t n) {
   return got;
 }
 
+// The layout counts the file's bytes; with an encoding, the bytes of a field are then
+// read as characters of the data into the store.
+std::size_t read_encoded_into(LIGNE& store, std::size_t n) {
+  std::size_t keep = std::min(n, sizeof scratch);
+  std::size_t got = pinput->read(scratch, keep);
+  recode_field(std::string_view(scratch, got), store);
+  if (got == keep && n > keep) got += skip_bytes(n - keep);
+  return got;
+}
+
 // Reads n bytes into a store; what does not fit is read and dropped, so the fields
 // after it stay where the layout puts them. The text ends at its first zero byte.
 std::size_t read_into(LIGNE& store, std::size_t n) {
+  if (codage_active()) return read_encoded_into(store, n);
   std::size_t keep = std::min(n, LIGNE::limit());
   std::size_t got = pinput->read(store.data(), keep);
   store.data()[got] = 0;
@@ -79,15 +91,22 @@ void read_fixed_record(bool first) {
   res = total > 0;
 }
 
+// The record's line without its line end: as bytes, or in the printer's encoding.
+bool read_record_line() {
+  if (codage_active()) return read_encoded_line(*pinput, mes);
+  if (!pinput->read_line(mes, LIGNE::limit())) return false;
+  bool line_end = !mes.empty() && mes.c_str()[mes.size() - 1] == '\n';
+  if (line_end) mes.truncate(mes.size() - 1);
+  return true;
+}
+
 void read_delimited_record() {
   closing_delimiter_implied = false;
-  if (!pinput->read_line(mes, LIGNE::limit())) {
+  if (!read_record_line()) {
     res = false;
     return;
   }
   res = true;
-  bool line_end = !mes.empty() && mes.c_str()[mes.size() - 1] == '\n';
-  if (line_end) mes.truncate(mes.size() - 1);
   // With no delimiter the record is not split: the line is field 1 whole.
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
   if (mes.push_back((*delimiteur)[0]) == 0) closing_delimiter_implied = true;
@@ -161,6 +180,7 @@ void read_record(bool first) {
   // printed twice gives the same labels.
   if (first)
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
+  if (first && codage_active()) start_encoded_reading(*pinput);
   if (FIXED)
     read_fixed_record(first);
   else

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/encoding.h"
+
 namespace {
 
 bool take_help(std::string_view) {
@@ -14,10 +16,19 @@ bool take_version(std::string_view) {
   return true;
 }
 
+// The first one given holds, as the leftmost of tavuunx's own options does; the program
+// checks the names once the command line is read, so that a refusal says what is wrong.
+bool take_codage(std::string_view value) {
+  if (!codage_option) codage_option = std::string(value);
+  return true;
+}
+
 // One row per option; a new option needs a row here and nothing else in the parsers.
 constexpr LongOption kOptions[] = {
     {"help", nullptr, "affiche cette aide et s'arrete", take_help},
     {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version},
+    {"codage", "DONNEES[:IMPR]",
+     "codage des donnees et de l'imprimante (octets, utf8, cp850, latin1...)", take_codage},
 };
 
 }  // namespace

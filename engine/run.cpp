@@ -6,6 +6,7 @@
 
 #include "engine/cadrage.h"
 #include "engine/clean.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
@@ -36,8 +37,11 @@ struct LineFields {
 // What every label of a run reads and nothing in the run changes, taken once when the
 // labels begin: the edition's rules for the fields and the presentation's field numbers.
 struct LabelPlan {
-  bool windowed;  // tavu: any non-zero flag sets an attribute and cleans the tavu way
-  long stores;    // field numbers 0..stores have a store
+  bool windowed;   // tavu: any non-zero flag sets an attribute and cleans the tavu way
+  long stores;     // field numbers 0..stores have a store
+  bool recoded;    // the job has an encoding
+  bool multibyte;  // its printer takes characters of several bytes: columns are counted
+  LIGNE* texts;    // the stores its labels are built from
   LineFields fields_of[NPLACE];
   bool attribute_set(int j) const { return windowed ? attr[j] != 0 : attr[j] == '1'; }
 };
@@ -65,25 +69,35 @@ void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
 
 // One field of a presentation line: margin, activation, the text cut at the label's
 // right edge, deactivation, then the blank that separates it from the next field. A
-// field number outside the stores names an empty field with no attribute.
+// field number outside the stores names an empty field with no attribute. A job with an
+// encoding (recoded) builds its labels from plan.texts and, for a printer that takes
+// characters of several bytes, counts their columns; a job of bytes runs as it always did.
+template <bool recoded>
 void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j) {
   LIGNE& line = impr[i];
   bool known = j >= 0 && j <= plan.stores;
   bool framed = known && plan.attribute_set(static_cast<int>(j));
-  if (known) clean_field(champ[j], plan.windowed);
+  LIGNE& text = (recoded ? plan.texts : champ)[known ? j : 0];
+  if (known) clean_field(text, plan.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
   long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
-  if (known && room > 0) line.append(champ[j], 0, static_cast<std::size_t>(room));
+  // The bytes of a character after its first take no column, as attribute strings take
+  // none: they are counted with them.
+  if (known && room > 0 && recoded && plan.multibyte)
+    lgattr[i] += static_cast<int>(append_columns(line, text, static_cast<std::size_t>(room)));
+  else if (known && room > 0)
+    line.append(text, 0, static_cast<std::size_t>(room));
   if (framed) append_attribute(line, i, aprchamp[j]);
   if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.push_back(' ');
 }
 
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
+template <bool recoded>
 void compose_label(const LabelPlan& plan, const Sheet& s, long k) {
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
-    for (std::size_t t = 0; t < f.count; ++t) place_field(plan, s, k, i, f.field[t]);
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, i, f.field[t]);
     append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
   }
 }
@@ -131,7 +145,9 @@ void next_record(bool inp_file, Counters& n) {
 
 void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
-  LabelPlan plan{edition().windowed, edition().field_stores, {}};
+  const bool windowed = edition().windowed;
+  LIGNE* texts = !inp_file && codage_active() ? printable_screen_texts(windowed) : champ;
+  LabelPlan plan{windowed, edition().field_stores, codage_active(), printer_multibyte(), texts, {}};
   cut_presentation(s.L, plan);
   put_control(avtpage[FORMAT]);
   for (auto& a : lgattr) a = 0;
@@ -142,7 +158,10 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
     if (inp_file && !FIXED) split_record();
     ++n.k;
     --n.remaining;
-    compose_label(plan, s, n.k);
+    if (plan.recoded)
+      compose_label<true>(plan, s, n.k);
+    else
+      compose_label<false>(plan, s, n.k);
     next_record(inp_file, n);
     if (n.k == s.N || !res) {
       print_row(s);
@@ -216,6 +235,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
     deplacement = arg.size() > 2 ? read_int16(std::string_view(arg).substr(2)) : 0;
   }
   res = true;
+  start_codage_run();
   const bool inp_file = inputfile != "ECRAN";
   Counters n;
   bool started = inp_file ? first_record(msg) : screen_count(msg, n);

@@ -1,5 +1,6 @@
 // Every program-wide variable is defined here, beside the one function that gives each
 // its start value, so that a test can start from a clean program.
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
@@ -94,4 +95,5 @@ void reset_state() {
   for (auto& l : impr) l.clear();
   for (auto& n : lgattr) n = 0;
   lgattrc = 0;
+  reset_codage();
 }

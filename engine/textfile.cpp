@@ -238,15 +238,12 @@ bool Reader::read_line(std::string& out, std::size_t max) {
   return true;
 }
 
-bool Reader::read_line(LIGNE& out, std::size_t max) {
-  // Read straight into the line; resync then ends it at its first zero byte.
-  char* line = out.data();
-  // Never more than the line can hold, or the rest of the line would be lost.
-  max = std::min(max, LIGNE::limit());
+// The one loop of every line read; in line in each, as it runs once per record.
+[[gnu::always_inline]] inline std::size_t Reader::line_into(char* line, std::size_t max) {
   std::size_t n = 0;
   while (n < max) {
     if (pos_ == len_ && !fill()) break;
-    // Whole runs of ordinary bytes are copied at once: this runs once per record.
+    // Whole runs of ordinary bytes are copied at once.
     std::size_t run = plain_run(buf_ + pos_, std::min(len_ - pos_, max - n), mode_, true);
     std::memcpy(line + n, buf_ + pos_, run);
     n += run;
@@ -257,9 +254,28 @@ bool Reader::read_line(LIGNE& out, std::size_t max) {
     line[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  line[n] = 0;
+  return n;
+}
+
+bool Reader::read_line(LIGNE& out, std::size_t max) {
+  // Read straight into the line, never more than it can hold (or the rest of the line
+  // would be lost); resync then ends it at its first zero byte.
+  std::size_t n = line_into(out.data(), std::min(max, LIGNE::limit()));
+  out.data()[n] = 0;
   out.resync();
   return n > 0;
+}
+
+std::size_t Reader::read_line(char* line, std::size_t max) {
+  return line_into(line, max);
+}
+
+bool Reader::skip(std::string_view prefix) {
+  if (pos_ == len_ && !fill()) return false;
+  if (len_ - pos_ < prefix.size() || std::memcmp(buf_ + pos_, prefix.data(), prefix.size()) != 0)
+    return false;
+  pos_ += prefix.size();
+  return true;
 }
 
 std::size_t Reader::read(char* buf, std::size_t n) {

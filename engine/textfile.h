@@ -31,6 +31,11 @@ class Reader {
   bool read_line(LIGNE& out, std::size_t max);
   /// The same into a string of at most max characters.
   bool read_line(std::string& out, std::size_t max);
+  /// The same into a buffer of at least max bytes, the text not ended, zero bytes kept;
+  /// returns how many were read, 0 at the end.
+  std::size_t read_line(char* line, std::size_t max);
+  /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
+  bool skip(std::string_view prefix);
   /// Reads as fread does: up to n bytes; returns how many were read.
   std::size_t read(char* buf, std::size_t n);
   /// Goes back to the first byte; false when the file cannot be positioned.
@@ -42,6 +47,7 @@ class Reader {
  private:
   Reader(int fd, Mode mode) : fd_(fd), mode_(mode) {}
   int get();  ///< next byte of data, or -1 at its end
+  std::size_t line_into(char* line, std::size_t max);
   bool fill();
 
   int fd_;

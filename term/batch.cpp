@@ -1,5 +1,8 @@
 #include "term/batch.h"
 
+#include <cstdio>
+
+#include "engine/encoding.h"
 #include "term/run_place.h"
 #include "term/settings.h"
 
@@ -12,5 +15,10 @@ int batch_run() {
     case Loaded::ready:
       break;
   }
-  return run_terminal(true) == RUN_DONE ? 0 : 1;
+  const int status = run_terminal(true) == RUN_DONE ? 0 : 1;
+  // Nobody watches a batch run: what the encodings could not keep is said where its
+  // messages go.
+  if (long n = codage_remplaces())
+    std::fprintf(stderr, "Caracteres remplaces (codage %s) : %ld\n", codage.c_str(), n);
+  return status;
 }

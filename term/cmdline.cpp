@@ -1,7 +1,9 @@
 #include "term/cmdline.h"
 
+#include <cstdio>
 #include <string_view>
 
+#include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
 #include "engine/number.h"
@@ -20,6 +22,7 @@ const ValueOption kValueOptions[] = {
     {"-d", [](const char* v) { deplacement = read_int16(v); }},
     {"-i", [](const char* v) { input_override = v; }},
     {"-o", [](const char* v) { output_override = v; }},
+    {"-c", [](const char* v) { codage_option = v; }},
 };
 
 }  // namespace
@@ -30,6 +33,7 @@ std::optional<std::string> read_command_line(int argc, char** argv) {
   writefile.reset();
   input_override.reset();
   output_override.reset();
+  codage_option.reset();
   std::optional<std::string> refused;
   for (int i = 1; i < argc; ++i)
     if (take_long_option(argv[i]) == LongWord::refused && !refused) refused = argv[i];
@@ -39,4 +43,11 @@ std::optional<std::string> read_command_line(int argc, char** argv) {
       if (argv[i - 1] == o.word) o.take(argv[i]);
   }
   return refused;
+}
+
+bool apply_codage_option() {
+  std::string why;
+  if (!codage_option || set_codage(*codage_option, why)) return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
 }

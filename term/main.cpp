@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   if (auto refused = read_command_line(argc, argv)) return refuse_option(*refused);
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
+  if (!apply_codage_option()) return 1;
   console::start_screen();
   console::ignore_write_signals();
 

@@ -6,6 +6,7 @@
 #include "console/screen_charset.h"
 #include "engine/control.h"
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
@@ -57,6 +58,15 @@ LIGNE& entry(bool ecran, int k) {
   return ecran ? champ[k] : place[k];
 }
 
+// The texts of screen labels are kept in the data's encoding, the screen's text is code
+// page 437; field numbers are the same in both.
+std::string shown(bool ecran, int k) {
+  return ecran ? data_to_screen(champ[k].view()) : std::string(place[k].view());
+}
+std::string kept(bool ecran, const char* typed) {
+  return ecran ? screen_to_data(typed) : std::string(typed);
+}
+
 bool too_large(int lines, int width) {
   return lines > MAX_LINES || width > MAX_CHARS || lines < 0 || width < 0;
 }
@@ -75,7 +85,7 @@ int label_screen(bool ecran) {
   draw_box(ecran, lines, width);
   for (int k = 1; k <= lines; ++k) {
     pos(k + LINE_ROW, 2);
-    out(console::visible(entry(ecran, k).view()));
+    out(console::visible(shown(ecran, k)));
   }
   const auto type_line = [&](int i) {
     pos(i + LINE_ROW, 2);
@@ -83,7 +93,7 @@ int label_screen(bool ecran) {
     const int scan = acceptc(reponse, width);
     if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
     if (reponse[0]) {
-      entry(ecran, i).assign(reponse);
+      entry(ecran, i).assign(kept(ecran, reponse));
       pos(i + LINE_ROW, 2);
       outf("%-*s", width, reponse);
     }

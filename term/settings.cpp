@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
@@ -12,6 +13,7 @@
 #include "engine/output.h"
 #include "engine/sheet.h"
 #include "engine/textfile.h"
+#include "term/cmdline.h"
 
 std::string nom_zone;
 
@@ -79,6 +81,16 @@ bool load_format() {
   return true;
 }
 
+// The job's encoding, unless the command line named one for this run.
+bool load_codage() {
+  if (codage_option) return true;
+  std::string named, why;
+  if (!lookup("execution", "codage", named)) return false;
+  if (set_codage(named, why)) return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
+}
+
 std::string line_key(int i) {
   char key[16];
   std::snprintf(key, sizeof key, "ligne%02d", i);
@@ -139,7 +151,7 @@ Lookup read_inifile(const std::string& fileini, std::string_view section,
 }
 
 Loaded load_settings() {
-  if (!load_format()) return Loaded::failed;
+  if (!load_format() || !load_codage()) return Loaded::failed;
   std::string donnees;
   if (!lookup("fichiers", "donnees", donnees) || !lookup("fichiers", "etiquettes", outputfile))
     return Loaded::failed;
@@ -187,6 +199,7 @@ bool write_settings(long imprimees) {
   for (int i = 1; i <= label_lines(maxligeti[f]); ++i)
     text += line_key(i) + "=" + std::string(ALECRAN ? champ[i].view() : place[i].view()) + "\n";
   text += "\n[execution]\nnombre=" + std::to_string(imprimees) + "\n";
+  if (!codage.empty()) text += "codage=" + codage + "\n";
   return out->write(text) && out->commit();
 }
 

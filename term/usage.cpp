@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  -l FICHIER           fichier BATCH a lire : imprime le travail sans ecran\n"
     "  -e FICHIER           fichier BATCH a creer a la fin de chaque impression\n"
     "  -i FICHIER           avec -l : fichier de donnees a la place de donnees=\n"
-    "  -o SORTIE            avec -l : sortie a la place de etiquettes=\n";
+    "  -o SORTIE            avec -l : sortie a la place de etiquettes=\n"
+    "  -c DONNEES[:IMPR]    codage des donnees et de l'imprimante (comme --codage=)\n";
 
 constexpr const char* kOutputs =
     "\n"

@@ -7,6 +7,7 @@
 #include "console/keydecoder.h"
 #include "engine/control.h"
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
@@ -75,7 +76,10 @@ void show_entries(const LabelWindow& lw, int lines, int width) {
   int room = std::max(width - lw.col, 0);
   for (int k = 1; k <= lines; ++k) {
     wncurmov(k - 1, lw.col);
-    const LIGNE& e = lw.entries[k];
+    // The texts of screen labels are kept in the data's encoding, the window's in code
+    // page 437.
+    const std::string e = lw.ecran ? data_to_screen(lw.entries[k].view())
+                                   : std::string(lw.entries[k].view());
     wnprintf("%.*s", std::min(static_cast<int>(e.size()), room), e.c_str());
   }
 }
@@ -89,7 +93,7 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   show_entries(lw, lines, width);
   const auto type_line = [&lw, chars](int i) {
     const Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
-    if (!a.text.empty()) lw.entries[i].assign(a.text);
+    if (!a.text.empty()) lw.entries[i].assign(lw.ecran ? screen_to_data(a.text) : a.text);
     if (lw.ecran) place[i].assign(std::to_string(i));
     return a.scan;
   };

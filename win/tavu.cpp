@@ -11,6 +11,7 @@
 #include "console/console_terminal.h"
 #include "console/term_type.h"
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
@@ -132,6 +133,11 @@ int tavu_main(int argc, char** argv) {
   if (taken < 0) return 1;
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
+  std::string why;
+  if (codage_option && !set_codage(*codage_option, why)) {
+    std::fprintf(stderr, "tavu: %s\n", why.c_str());
+    return 1;
+  }
   build_format_name(argc > 0 ? argv[0] : nullptr);
   Session s;
   const int first = 1 + taken;  // the old command line's first argument

@@ -84,8 +84,8 @@ TEST_F(Installed, ManualPagesRenderWithoutWarningsAndHoldEverySection) {
                           "nbre_page_cadrage", "init_debut_page", "init_fin_page",
                           "[fichiers]",        "donnees",         "delimiteur",
                           "etiquettes",        "[presentation]",  "ligne01",
-                          "[execution]",       "nombre",          "-i fichier",
-                          "-o sortie"})
+                          "[execution]",       "nombre",          "codage",
+                          "-i fichier",        "-o sortie",       "-c données"})
     EXPECT_NE(r.out.find(key), std::string::npos) << key;
 }
 

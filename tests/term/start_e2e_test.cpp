@@ -63,7 +63,7 @@ TEST(TavuunxStart, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage : tavuunx ")) << help.out;
-  for (const char* option : {"-f ", "-d ", "-l ", "-e ", "-i ", "-o "})
+  for (const char* option : {"-f ", "-d ", "-l ", "-e ", "-i ", "-o ", "-c "})
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
   for (const LongOption& o : long_options())
     EXPECT_NE(help.out.find(std::string("  --") + o.name), std::string::npos) << o.name;

@@ -1,0 +1,227 @@
+#include "engine/encoding.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "engine/charset.h"
+#include "engine/clean.h"
+#include "engine/job.h"
+#include "engine/transcode.h"
+
+std::string codage;
+bool encoding_detail::active = false;
+
+namespace {
+
+// The short names a job may use, and what iconv calls them.
+struct Alias {
+  std::string_view name, iconv;
+};
+constexpr Alias kAliases[] = {
+    {"utf8", "UTF-8"},       {"cp437", "CP437"},        {"cp850", "CP850"},
+    {"latin1", "ISO-8859-1"}, {"latin9", "ISO-8859-15"}, {"cp1252", "CP1252"},
+};
+constexpr std::string_view kOctets = "octets";
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string iconv_name(std::string_view name) {
+  for (const Alias& a : kAliases)
+    if (same_letters(name, a.name)) return std::string(a.iconv);
+  return std::string(name);
+}
+
+// The job's two sets while it converts; the screen's code page, opened when first needed.
+std::unique_ptr<Charset> donnees, imprimante;
+std::unique_ptr<Charset> ecran;
+long remplaces = 0;
+
+// The delimited line being read: its bytes from the data, and how many are taken. A line
+// longer than a record stays here, its rest read on as the next record. No character
+// takes more than four bytes, so this many bytes hold a whole record and its line end.
+constexpr std::size_t kLineBytes = 4 * LIGNE::capacity + 4;
+char line_bytes[kLineBytes];
+std::size_t line_length = 0, taken = 0;
+bool line_open = false;  // the bytes end inside the line: its end is still in the file
+
+LIGNE printable[NCHAMP];
+
+// Opens one of the names for the data or the printer; null with the message in why.
+std::unique_ptr<Charset> open_named(std::string_view name, bool printer, std::string& why) {
+  std::unique_ptr<Charset> set;
+  if (!name.empty() && !same_letters(name, kOctets)) set = Charset::open(iconv_name(name));
+  if (!set) {
+    why = "Codage inconnu : " + std::string(name);
+  } else if (!set->ascii()) {
+    why = "Codage inutilisable : " + std::string(name);
+    set.reset();
+  } else if (printer && set->kind() == Charset::Kind::multi_byte) {
+    why = "Codage inutilisable pour l'imprimante : " + std::string(name);
+    set.reset();
+  }
+  return set;
+}
+
+const Charset* screen_set() {
+  if (!ecran) ecran = Charset::open("CP437");
+  return ecran.get();
+}
+
+// Text between the screen and the data; as it is when the job takes bytes, or when the
+// system has no code page 437.
+std::string screen_text(std::string_view text, bool to_data) {
+  const Charset* screen = codage_active() ? screen_set() : nullptr;
+  if (!screen) return std::string(text);
+  std::string out;
+  long ignored = 0;
+  if (to_data)
+    transcode(*screen, *donnees, text, out, std::numeric_limits<std::size_t>::max(), ignored);
+  else
+    transcode(*donnees, *screen, text, out, std::numeric_limits<std::size_t>::max(), ignored);
+  return out;
+}
+
+void forget_line() {
+  line_length = taken = 0;
+  line_open = false;
+}
+
+// Reads on into the line, at most max bytes after what is kept; false when the data has
+// ended. A zero byte ends the text read, as it ends a line of bytes: what followed it is
+// no part of this line.
+bool read_piece(textfile::Reader& in, std::size_t max) {
+  char* at = line_bytes + line_length;
+  const std::size_t got = in.read_line(at, max);
+  std::size_t n = got;
+  line_open = got == max && at[got - 1] != '\n';
+  if (const void* zero = std::memchr(at, 0, got)) {
+    n = static_cast<std::size_t>(static_cast<const char*>(zero) - at);
+    line_open = false;
+  }
+  line_length += n;
+  return got > 0;
+}
+
+}  // namespace
+
+bool set_codage(std::string_view named, std::string& why) {
+  const std::size_t colon = named.find(':');
+  const std::string_view data = named.substr(0, colon);
+  const std::string_view printer = colon == std::string_view::npos ? data : named.substr(colon + 1);
+  const bool octets = named.empty() || same_letters(data, kOctets);
+  if (octets && (printer.empty() || same_letters(printer, kOctets))) {
+    reset_codage();
+    return true;
+  }
+  if (octets || same_letters(printer, kOctets)) {
+    why = "Codage inutilisable : " + std::string(named);
+    return false;
+  }
+  auto d = open_named(data, false, why);
+  if (!d) return false;
+  auto p = open_named(printer, true, why);
+  if (!p) return false;
+  reset_codage();
+  donnees = std::move(d);
+  imprimante = std::move(p);
+  codage = std::string(named);
+  encoding_detail::active = true;
+  return true;
+}
+
+bool printer_multibyte() {
+  return codage_active() && imprimante->kind() != Charset::Kind::single_byte;
+}
+
+void start_encoded_reading(textfile::Reader& in) {
+  forget_line();
+  if (donnees->kind() == Charset::Kind::utf8) in.skip("\xEF\xBB\xBF");
+}
+
+bool read_encoded_line(textfile::Reader& in, LIGNE& out) {
+  const std::size_t max_chars = LIGNE::limit();
+  const std::size_t want = 4 * max_chars + 4;
+  if (taken == line_length) {
+    forget_line();
+    if (!read_piece(in, want)) return false;
+  } else if (line_open && line_length - taken < want) {
+    std::memmove(line_bytes, line_bytes + taken, line_length - taken);
+    line_length -= taken;
+    taken = 0;
+    read_piece(in, want - line_length);
+  }
+  // Lines are read one at a time: a line end can only be the last byte kept.
+  const bool line_end = line_length > taken && line_bytes[line_length - 1] == '\n';
+  const std::string_view body(line_bytes + taken, line_length - taken - line_end);
+  out.clear();
+  const std::size_t used = transcode(*donnees, *imprimante, body, out, max_chars, remplaces);
+  taken += used;
+  // The line end belongs to the line it ends, even right after a record's last character.
+  if (used == body.size()) taken += line_end;
+  return true;
+}
+
+void recode_field(std::string_view raw, LIGNE& store) {
+  store.clear();
+  transcode(*donnees, *imprimante, raw.substr(0, raw.find('\0')), store, LIGNE::limit(), remplaces);
+}
+
+LIGNE* printable_screen_texts(bool windowed) {
+  for (int j = 0; j < NCHAMP; ++j) {
+    clean_field(champ[j], windowed);
+    printable[j].clear();
+    transcode(*donnees, *imprimante, champ[j].view(), printable[j], LIGNE::limit(), remplaces);
+  }
+  return printable;
+}
+
+void start_codage_run() {
+  remplaces = 0;
+}
+
+long codage_remplaces() {
+  return remplaces;
+}
+
+std::size_t append_columns(LIGNE& line, const LIGNE& text, std::size_t columns) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.c_str());
+  const std::size_t n = text.size();
+  const std::size_t room = line.room();
+  std::size_t at = 0, used = 0;
+  while (at < n) {
+    std::size_t len = 1;
+    while (at + len < n && (s[at + len] & 0xC0) == 0x80) ++len;
+    // U+0300..U+036F, accents written after their letter, stand on its column.
+    const bool accent = len == 2 && (s[at] == 0xCC || (s[at] == 0xCD && s[at + 1] < 0xB0));
+    if ((!accent && used == columns) || at + len > room) break;
+    at += len;
+    if (!accent) ++used;
+  }
+  line.append(text, 0, at);
+  return at - used;
+}
+
+std::string screen_to_data(std::string_view typed) {
+  return screen_text(typed, true);
+}
+
+std::string data_to_screen(std::string_view text) {
+  return screen_text(text, false);
+}
+
+void reset_codage() {
+  codage.clear();
+  encoding_detail::active = false;
+  donnees.reset();
+  imprimante.reset();
+  remplaces = 0;
+  forget_line();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The encoding of a job: what its data file and the texts typed at the screen are written
+// in, and what its printer takes. "octets", the default, takes bytes as they come, as the
+// old programs did. With any other encoding each record is brought into the printer's
+// encoding once, as it is read, so the layout counts characters where it counted bytes;
+// only a printer taking UTF-8 has characters of more than one byte, and append_columns is
+// where the layout counts them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/ligne.h"
+#include "engine/textfile.h"
+
+/// The job's encoding as it was named ("utf8:cp850"); empty for octets.
+extern std::string codage;
+
+namespace encoding_detail {
+extern bool active;  ///< set_codage named something else than octets
+}  // namespace encoding_detail
+
+/// Names the job's encoding: "DONNEES" or "DONNEES:IMPRIMANTE", each octets, utf8, cp437,
+/// cp850, latin1, latin9, cp1252 or a name iconv knows (the printer's the same as the
+/// data's when not given); empty is octets. False, with the message in why, when a name
+/// is unknown or unusable (octets beside another name, an encoding that moves ASCII's line
+/// ends or blank, a printer encoding of several bytes other than UTF-8); the job then
+/// keeps the encoding it had.
+bool set_codage(std::string_view named, std::string& why);
+
+/// True when the job converts: every record read goes through the functions below.
+inline bool codage_active() {
+  return encoding_detail::active;
+}
+/// True when the printer takes characters of more than one byte (UTF-8).
+bool printer_multibyte();
+
+/// The first record of a run is about to be read: a UTF-8 byte-order mark at the start of
+/// the data is passed over.
+void start_encoded_reading(textfile::Reader& in);
+/// Reads the next delimited record into out, in the printer's encoding, without its line
+/// end: a line of up to LIGNE::limit() characters is one record, the rest of a longer one
+/// the next. False at the end of the data.
+bool read_encoded_line(textfile::Reader& in, LIGNE& out);
+/// A field cut by a record layout, raw bytes of the data, into a store in the printer's
+/// encoding; the text ends at its first zero byte.
+void recode_field(std::string_view raw, LIGNE& store);
+/// The texts of screen labels (the field stores, in the data's encoding), cleaned by the
+/// edition's rule and brought into the printer's encoding, for one run.
+LIGNE* printable_screen_texts(bool windowed);
+
+/// A run starts: no character replaced yet.
+void start_codage_run();
+/// Characters of the latest run that the printer got otherwise than written: missing from
+/// its encoding (given plain, or "?"), or not valid in the data's ("?").
+long codage_remplaces();
+
+/// Appends to line the characters of text (UTF-8) that take at most columns columns on
+/// paper, whole characters only and within the line's limit; returns the bytes appended
+/// that take no column (all but the first of each character's, and accents that follow
+/// their letter).
+std::size_t append_columns(LIGNE& line, const LIGNE& text, std::size_t columns);
+
+/// A text typed at the screen (code page 437 inside the programs) in the data's encoding.
+std::string screen_to_data(std::string_view typed);
+/// A text of the data's encoding as the screen shows it (code page 437).
+std::string data_to_screen(std::string_view text);
+
+/// Back to octets, with nothing read or counted.
+void reset_codage();

@@ -1,0 +1,147 @@
+#include "engine/transcode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/plain_letters.h"
+
+namespace {
+
+// No character comes out longer than this, whatever stands in for it.
+constexpr std::size_t kLongestOut = 8;
+
+// Where a conversion writes: a character that does not fit whole is dropped.
+struct Sink {
+  char* at;
+  char* end;
+  void put(const char* bytes, std::size_t n) {
+    if (n > static_cast<std::size_t>(end - at)) return;
+    std::memcpy(at, bytes, n);
+    at += n;
+  }
+  void put_byte(char c) {
+    if (at < end) *at++ = c;
+  }
+  // A run of one-byte characters, as many as fit.
+  void put_run(const unsigned char* p, std::size_t n) {
+    n = std::min(n, static_cast<std::size_t>(end - at));
+    std::memcpy(at, p, n);
+    at += n;
+  }
+};
+
+// Where the bytes below 128 that start at p end, eight at a time: most of an address is
+// ASCII, and it needs no conversion at all.
+const unsigned char* ascii_end(const unsigned char* p, const unsigned char* end) {
+  constexpr uint64_t highs = 0x8080808080808080u;
+  uint64_t w;
+  while (end - p >= 8) {
+    std::memcpy(&w, p, 8);
+    if (uint64_t high = w & highs; high != 0) {
+      // On a little-endian machine the lowest such byte is the first one in memory.
+      if constexpr (std::endian::native == std::endian::little)
+        return p + std::countr_zero(high) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
+}
+
+// A character the target lacks: its plain letters (each one in the target's bytes),
+// iconv's transliteration, or "?".
+void put_replacement(const Charset& to, char32_t ch, Sink& out) {
+  char bytes[kLongestOut];
+  if (ch != NO_CHARACTER) {
+    if (auto plain = plain_letters(ch)) {
+      for (char c : *plain) {
+        std::size_t n = to.encode(static_cast<unsigned char>(c), bytes);
+        if (n == 0) bytes[0] = '?', n = 1;
+        out.put(bytes, n);
+      }
+      return;
+    }
+    if (std::size_t n = to.transliterate(ch, bytes)) {
+      out.put(bytes, n);
+      return;
+    }
+  }
+  out.put("?", 1);
+}
+
+// The conversion itself. utf8_to_page is the usual job, UTF-8 data for a code page that
+// keeps ASCII as it is: its characters are decoded and looked up here, in line, as each
+// record is read.
+template <bool utf8_to_page>
+std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
+                    std::size_t max_chars, long& replaced) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(in.data());
+  const auto* p = begin;
+  const auto* end = p + in.size();
+  const bool ascii_as_is = utf8_to_page || (from.plain_ascii() && to.plain_ascii());
+  std::size_t chars = 0;
+  while (p < end && chars < max_chars) {
+    if (ascii_as_is && *p < 0x80) {
+      const auto* stop = ascii_end(p, p + std::min<std::size_t>(end - p, max_chars - chars));
+      out.put_run(p, static_cast<std::size_t>(stop - p));
+      chars += static_cast<std::size_t>(stop - p);
+      p = stop;
+      continue;
+    }
+    char32_t ch;
+    ++chars;
+    if constexpr (utf8_to_page) {
+      p += decode_utf8(p, end, ch);
+      const int b = ch == NO_CHARACTER ? -1 : to.byte_of(ch);
+      if (b >= 0) {
+        out.put_byte(static_cast<char>(b));
+        continue;
+      }
+    } else {
+      p += from.decode(p, end, ch);
+      char bytes[kLongestOut];
+      const std::size_t n = ch == NO_CHARACTER ? 0 : to.encode(ch, bytes);
+      if (n > 0) {
+        out.put(bytes, n);
+        continue;
+      }
+    }
+    put_replacement(to, ch, out);
+    ++replaced;
+  }
+  return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
+                    std::size_t max_chars, long& replaced) {
+  if (from.kind() == Charset::Kind::utf8 && to.kind() == Charset::Kind::single_byte &&
+      to.plain_ascii())
+    return convert<true>(from, to, in, out, max_chars, replaced);
+  return convert<false>(from, to, in, out, max_chars, replaced);
+}
+
+}  // namespace
+
+std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, LIGNE& out,
+                      std::size_t max_chars, long& replaced) {
+  // Written straight into the line, which then takes its length from the terminator.
+  char* at = out.data() + out.size();
+  Sink sink{at, at + out.room()};
+  const std::size_t taken = convert(from, to, in, sink, max_chars, replaced);
+  *sink.at = 0;
+  out.resync();
+  return taken;
+}
+
+std::size_t transcode(const Charset& from, const Charset& to, std::string_view in,
+                      std::string& out, std::size_t max_chars, long& replaced) {
+  const std::size_t old = out.size();
+  out.resize(old + kLongestOut * in.size());
+  Sink sink{out.data() + old, out.data() + out.size()};
+  const std::size_t taken = convert(from, to, in, sink, max_chars, replaced);
+  out.resize(static_cast<std::size_t>(sink.at - out.data()));
+  return taken;
+}
