@@ -10,6 +10,7 @@
 #include "engine/transcode.h"
 
 std::string codage;
+std::optional<std::string> codage_option;
 bool encoding_detail::active = false;
 
 namespace {
@@ -110,6 +111,16 @@ bool read_piece(textfile::Reader& in, std::size_t max) {
   return got > 0;
 }
 
+// The job takes bytes as they come again.
+void take_octets() {
+  codage.clear();
+  encoding_detail::active = false;
+  donnees.reset();
+  imprimante.reset();
+  remplaces = 0;
+  forget_line();
+}
+
 }  // namespace
 
 bool set_codage(std::string_view named, std::string& why) {
@@ -118,7 +129,7 @@ bool set_codage(std::string_view named, std::string& why) {
   const std::string_view printer = colon == std::string_view::npos ? data : named.substr(colon + 1);
   const bool octets = named.empty() || same_letters(data, kOctets);
   if (octets && (printer.empty() || same_letters(printer, kOctets))) {
-    reset_codage();
+    take_octets();
     return true;
   }
   if (octets || same_letters(printer, kOctets)) {
@@ -129,7 +140,7 @@ bool set_codage(std::string_view named, std::string& why) {
   if (!d) return false;
   auto p = open_named(printer, true, why);
   if (!p) return false;
-  reset_codage();
+  take_octets();
   donnees = std::move(d);
   imprimante = std::move(p);
   codage = std::string(named);
@@ -218,10 +229,6 @@ std::string data_to_screen(std::string_view text) {
 }
 
 void reset_codage() {
-  codage.clear();
-  encoding_detail::active = false;
-  donnees.reset();
-  imprimante.reset();
-  remplaces = 0;
-  forget_line();
+  take_octets();
+  codage_option.reset();
 }

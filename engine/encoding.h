@@ -6,6 +6,7 @@
 // only a printer taking UTF-8 has characters of more than one byte, and append_columns is
 // where the layout counts them.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 
 /// The job's encoding as it was named ("utf8:cp850"); empty for octets.
 extern std::string codage;
+/// The encoding named on the command line, if any: it holds over a settings file's.
+extern std::optional<std::string> codage_option;
 
 namespace encoding_detail {
 extern bool active;  ///< set_codage named something else than octets
@@ -65,5 +68,5 @@ std::string screen_to_data(std::string_view typed);
 /// A text of the data's encoding as the screen shows it (code page 437).
 std::string data_to_screen(std::string_view text);
 
-/// Back to octets, with nothing read or counted.
+/// Back to octets, with nothing read or counted and none named on the command line.
 void reset_codage();

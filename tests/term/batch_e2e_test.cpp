@@ -80,6 +80,37 @@ TEST_F(BatchTest, SavedJobReplaysToTheSameLabelsAndTheSameFile) {
   EXPECT_NE(slurp(dir.path("saved.ini")).find("[execution]\r\nnombre=4\r\n"), std::string::npos);
 }
 
+// A job with an encoding: UTF-8 data to a code page 850 printer, what it lacks counted on
+// standard error, the encoding saved with -e and replayed; -c names another for one run.
+TEST_F(BatchTest, EncodedJobPrintsInThePrintersEncodingAndReplays) {
+  dir.write("utf8.txt", "\xEF\xBB\xBF" "Hélène;Łódź\nZoë;Genève\n");
+  dir.write("utf8.ini",
+            "[format]\nnbre_en_largeur=2\nnbre_caracteres=7\nnbre_lignes=2\n"
+            "espace_horizontal=1\n[fichiers]\ndonnees=utf8.txt\ndelimiteur=;\n"
+            "etiquettes=etiquettes.prn\n[presentation]\nligne01=1\nligne02=2\n"
+            "[execution]\ncodage=utf8:cp850\n");
+  const std::string cp850 = "H\x82l\x8ane  Zo\x89     \r\nL\xa2" "dz    Gen\x8ave  \r\n\f";
+  run({"-l", "utf8.ini", "-e", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), cp850);
+  EXPECT_NE(screen().find("Caracteres remplaces (codage utf8:cp850) : 2"), std::string::npos)
+      << screen();
+  EXPECT_NE(slurp(dir.path("saved.ini")).find("nombre=2\r\ncodage=utf8:cp850\r\n"),
+            std::string::npos);
+  run({"-l", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), cp850);
+
+  run({"-l", "saved.ini", "-c", "utf8"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), "Hélène  Zoë     \r\nŁódź    Genève  \r\n\f");
+  EXPECT_EQ(screen().find("remplaces"), std::string::npos) << "UTF-8 lacks nothing";
+
+  run({"-l", "saved.ini", "--codage=klingon"});
+  EXPECT_TRUE(session->exited_with(1));
+  EXPECT_EQ(session->row(1), "Codage inconnu : klingon");
+}
+
 TEST_F(BatchTest, MissingSettingsFileEndsWithStatus1) {
   run({"-l", "none.ini"});
   EXPECT_TRUE(session->exited_with(1));

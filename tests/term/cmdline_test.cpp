@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
 
@@ -92,6 +93,26 @@ TEST_F(CommandLine, LongOptionsStandAnywhereAndLeaveTheOldWalkAsItWas) {
   EXPECT_FALSE(read({"--helper", "--version", "--"}));
   EXPECT_TRUE(asked_version);
   EXPECT_EQ(read({"x", "--help=1", "--version=2"}), "--help=1") << "the first refused";
+}
+
+TEST_F(CommandLine, EncodingInEitherFormTheFirstGivenHolds) {
+  read({"-c", "utf8:cp850", "-l", "job.ini", "-c", "cp437"});
+  EXPECT_EQ(codage_option, "utf8:cp850");
+  EXPECT_EQ(inifile, "job.ini");
+  read({"--codage=latin1", "-l", "job.ini", "--codage=cp437"});
+  EXPECT_EQ(codage_option, "latin1");
+  read({});
+  EXPECT_FALSE(codage_option);
+}
+
+TEST_F(CommandLine, AnEncodingThatCannotBeUsedIsReported) {
+  read({"-c", "klingon"});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(apply_codage_option());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Codage inconnu : klingon\n");
+  read({"--codage=utf8"});
+  EXPECT_TRUE(apply_codage_option());
+  EXPECT_EQ(codage, "utf8");
 }
 
 TEST_F(CommandLine, EmptyValueIsAValue) {

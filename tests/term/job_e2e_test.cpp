@@ -137,4 +137,46 @@ TEST(WholeJob, ScreenLabelsTypedThroughTheScreensPrintAsTheSameJobWithMinusL) {
   EXPECT_EQ(dir.read("cartes.txt"), typed);
 }
 
+// A screen job with an encoding: the text is typed with accents at the screen (which the
+// program holds in code page 437), kept and saved in the data's encoding, shown back as
+// typed, and printed in the printer's.
+TEST(WholeJob, ScreenLabelsTypedWithAccentsInAJobWithAnEncoding) {
+  Folder dir;
+  dir.write("formats.txt", format_line("Carte", 2, 8, 1, 0, 1, 0, 5, 0));
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"-c", "utf8:cp850", "-e", "ecran.ini"}));
+
+  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
+  ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
+  t.press("Down");
+  ASSERT_TRUE(t.wait_for_text_at(6, 3, ">"));
+  t.press("Enter");
+  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
+  ASSERT_TRUE(fill(t, 6, 23, ""));
+  ASSERT_TRUE(fill(t, 7, 23, "cartes.txt"));
+
+  ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+  ASSERT_TRUE(cursor_at(t, 5, 2));
+  t.send("Noël à Liège");  // 12 characters, 15 bytes
+  ASSERT_TRUE(cursor_at(t, 5, 2 + 8)) << "the label holds 8 characters";
+  t.press("Enter");
+  ASSERT_TRUE(choose(t, EXECUTION, PRESENTATION));
+  ASSERT_TRUE(t.wait_for_text_at(5, 2, "Noël à L")) << "shown back as typed";
+  t.press("Enter");
+
+  ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+  ASSERT_TRUE(t.wait_for_text_at(8, 3, "Nombres : "));
+  ASSERT_TRUE(fill(t, 8, 13, "2"));
+  ASSERT_TRUE(t.wait_for_text("etiquettes."));
+  ASSERT_TRUE(quit(t, QUITTER));
+
+  const std::string cp850 = "No\x89l \x85 L No\x89l \x85 L \r\n\f";
+  EXPECT_EQ(dir.read("cartes.txt"), cp850);
+  const std::string saved = dir.read("ecran.ini");
+  EXPECT_NE(saved.find("ligne01=Noël à L\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("nombre=2\r\ncodage=utf8:cp850\r\n"), std::string::npos) << saved;
+  std::filesystem::remove(dir / "cartes.txt");
+  ASSERT_TRUE(replay(dir, "ecran.ini"));
+  EXPECT_EQ(dir.read("cartes.txt"), cp850);
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
+#include "engine/encoding.h"
 #include "engine/input.h"
+#include "term/cmdline.h"
 #include "tests/engine/run_support.h"
 
 namespace {
@@ -287,6 +289,39 @@ TEST_F(SettingsTest, RewriteKeepsTheOwnerGroupAndPermissions) {
   EXPECT_EQ(st.st_gid, 4322u);
   EXPECT_EQ(st.st_mode & 07777, 0620u);
   EXPECT_NE(slurp(*writefile), "old");
+}
+
+// The job's encoding is saved in [execution] when it has one, and replayed from there
+// unless the command line names another.
+TEST_F(SettingsTest, EncodingIsSavedAndReadBackUnlessTheCommandLineNamesOne) {
+  std::string data = dir.write("adr.txt", "");
+  delimited_job_in_slot2(data);
+  std::string why;
+  ASSERT_TRUE(set_codage("utf8:cp850", why));
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(7));
+  EXPECT_NE(slurp(*writefile).find("[execution]\r\nnombre=7\r\ncodage=utf8:cp850\r\n"),
+            std::string::npos);
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(codage, "utf8:cp850");
+
+  reset_state();
+  codage_option = "latin1";
+  ASSERT_TRUE(apply_codage_option());
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(codage, "latin1");
+}
+
+TEST_F(SettingsTest, AnEncodingThatCannotBeUsedEndsTheBatchRun) {
+  dir.write("adr.txt", "a;b\n");
+  EXPECT_EQ(load(format_section(1) + "[fichiers]\ndonnees=" + dir.path("adr.txt") +
+                 "\n[execution]\ncodage=utf8:klingon\n"),
+            Loaded::failed);
+  EXPECT_EQ(err, "Codage inconnu : klingon\n");
+  EXPECT_EQ(codage, "");
 }
 
 TEST_F(SettingsTest, SettingsFileThatCannotBeWrittenIsReported) {

@@ -6,6 +6,7 @@
 
 #include "engine/control.h"
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
@@ -66,10 +67,13 @@ struct EngineJob {
   std::optional<std::string> argument;  // displacement argument
   int16_t count = 0;                    // screen labels to print
   std::string output;                   // path of the output
+  std::string codage = "";              // the job's encoding
 
   void run() const {
     set_edition(windowed_edition);
     reset_state();
+    std::string why;
+    ASSERT_TRUE(set_codage(codage, why)) << why;
     format_name = formats;
     ASSERT_TRUE(open_formats());
     read_formats();
@@ -267,6 +271,69 @@ TEST(TavuJob, FixedRecordsFromTheLayoutAndDisplacementOfTheCommandLine) {
   ASSERT_TRUE(d.read("fixe.prn"));
   EXPECT_EQ(d.read("fixe.prn"), d.read("engine.prn"));
   EXPECT_NE(d.read("fixe.prn")->find("Antoine Ma"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With an encoding, the texts typed in the window are kept in the data's encoding: saved
+// that way, shown back as typed, and laid out and printed in the printer's.
+TEST(TavuJob, ScreenLabelsOfAJobWithAnEncoding) {
+  TavuDir d(fixture("formats.txt"));
+  TerminalSession t(d.program(), d.launch({"--codage=latin1:utf8"}));
+  ASSERT_TRUE(menu_ready(t, 1));
+  ASSERT_TRUE(choose_format(t, 1));
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  t.press("Enter");
+  enter(t, "ecran.prn");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Texte a imprimer"));
+  enter(t, "Salle des f\xc3\xaates");
+  enter(t, "");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Salle des f\xc3\xaates")) << "shown back as typed";
+  t.press("Enter");
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, "Nombres :"));
+  enter(t, "2");
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     2 \x82tiquettes.")));
+  quit(t);
+
+  // The engine's run of the same job, from the text in Latin-1.
+  EngineJob job{d.at("formats.txt"),
+                1,
+                "ECRAN",
+                std::nullopt,
+                "",
+                {"Salle des f\xeates", ""},
+                -1,
+                "",
+                "",
+                std::nullopt,
+                2,
+                d.at("engine.prn"),
+                "latin1:utf8"};
+  job.run();
+  ASSERT_TRUE(d.read("ecran.prn"));
+  EXPECT_EQ(d.read("ecran.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("ecran.prn")->find("Salle des f\xc3\xaates"), std::string::npos);
+}
+
+TEST(TavuStart, AnEncodingThatCannotBeUsedIsRefusedBeforeAnythingIsDrawn) {
+  TavuDir d;
+  const std::string command = "cd '" + d.dir.string() +
+                              "' && ./tavu --codage=klingon format.def >sortie 2>erreurs; "
+                              "echo $? >statut";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(d.read("statut"), "1\n");
+  EXPECT_EQ(d.read("erreurs"), "tavu: Codage inconnu : klingon\n");
+  EXPECT_EQ(d.read("sortie"), "");
 }
 
 }  // namespace
