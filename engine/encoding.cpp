@@ -20,7 +20,7 @@ struct Alias {
   std::string_view name, iconv;
 };
 constexpr Alias kAliases[] = {
-    {"utf8", "UTF-8"},       {"cp437", "CP437"},        {"cp850", "CP850"},
+    {"utf8", "UTF-8"},        {"cp437", "CP437"},        {"cp850", "CP850"},
     {"latin1", "ISO-8859-1"}, {"latin9", "ISO-8859-15"}, {"cp1252", "CP1252"},
 };
 constexpr std::string_view kOctets = "octets";

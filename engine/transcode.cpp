@@ -136,8 +136,8 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
   return taken;
 }
 
-std::size_t transcode(const Charset& from, const Charset& to, std::string_view in,
-                      std::string& out, std::size_t max_chars, long& replaced) {
+std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, std::string& out,
+                      std::size_t max_chars, long& replaced) {
   const std::size_t old = out.size();
   out.resize(old + kLongestOut * in.size());
   Sink sink{out.data() + old, out.data() + out.size()};

@@ -16,5 +16,5 @@
 std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, LIGNE& out,
                       std::size_t max_chars, long& replaced);
 /// The same into a string, which takes every character.
-std::size_t transcode(const Charset& from, const Charset& to, std::string_view in,
-                      std::string& out, std::size_t max_chars, long& replaced);
+std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, std::string& out,
+                      std::size_t max_chars, long& replaced);

@@ -1,5 +1,6 @@
 // A whole printing run whose format values, presentation lines, attributes, layout and
-// data all come from the input, in both programs: the run must stay inside its buffers,
+// data all come from the input, in both programs, taking bytes as they come and then
+// again with one of the encodings a job can name: the run must stay inside its buffers,
 // end, print the same job twice the same way, and when a file operation fails it must
 // either report the failure or have printed exactly what a run without failure prints.
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "engine/control.h"
 #include "engine/edition.h"
+#include "engine/encoding.h"
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
@@ -145,14 +147,12 @@ Outcome print(const Job& job) {
   return o;
 }
 
-}  // namespace
+// Encodings of every kind: UTF-8 read and written, code pages read and written, and data
+// that iconv reads a character at a time.
+constexpr const char* kCodages[] = {"utf8",         "utf8:cp850",  "utf8:latin1",  "cp850:utf8",
+                                    "latin9:cp437", "cp1252:utf8", "gb18030:utf8", "sjis:cp850"};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzz::Bytes in(data, size);
-  const Job job = set_up(in);
-  open_job(job);
-  outputfile = fuzz::work_path("out");
-
+void check_runs(const Job& job, std::size_t size) {
   const Outcome first = print(job);
   if (first.result != RUN_DONE && first.result != RUN_FAILED) fuzz::fail("unknown run result");
   if (first.last_ran && first.result == RUN_DONE && (job.flags & 16))
@@ -176,6 +176,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (faulty.result == RUN_DONE && second.result == RUN_DONE && faulty.output != second.output)
       fuzz::fail("a run with a failed file operation reported success");
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::Bytes in(data, size);
+  const Job job = set_up(in);
+  open_job(job);
+  outputfile = fuzz::work_path("out");
+  check_runs(job, size);
+
+  std::string why;
+  const char* named = kCodages[(job.flags ^ size) % std::size(kCodages)];
+  if (!set_codage(named, why)) fuzz::fail("an encoding of the list was refused");
+  // The screen's texts both ways, from whatever the data holds.
+  data_to_screen(screen_to_data(job.data));
+  check_runs(job, size);
   reset_state();
   return 0;
 }

@@ -112,6 +112,14 @@ def run():
         run_job(32 + 64 * 2, (2, 12, 2, 2, 3, 0, 3, 0), 0, b";", 0, b"", b"", [b"1", b"2"], [],
                 b"", adresses),
         run_job(16, (1, 5, 1, 0, 0, 0, 1, 0), 0, b";", 0, b"", b"", [b"1"], [], b"", b"x;\n"),
+        # Address data in UTF-8, with a byte-order mark, letters no code page has, bytes
+        # that are no UTF-8, and long lines of two-byte letters.
+        run_job(1, (3, 8, 2, 1, 1, 0, 2, 0), 0, b";", 0, b"", b"\012", [b"1", b"2+3"], [],
+                b"", "\ufeffHélène;Gaëlle;Łódź\nMüller;Zoë;中文\n".encode() +
+                b"a\xff;b\xc3(;\xed\xa0\x80\n" + "é".encode() * 300 + b"\n"),
+        run_job(4, (2, 7, 2, 0, 1, 0, 0, 0), 0, b";", 0, b"", b"", [b"1", b"2"], [], b"8;5;1;",
+                "HélèneMüll\nZoë AngLéa.\n".encode()),
+        run_job(2, (2, 6, 1, 0, 0, 0, 0, 0), 2, b";", 0, b"", b"", ["été".encode()], [], b"", b""),
     ]
     for n, data in enumerate(jobs):
         put("run", "seed%02d" % n, data)

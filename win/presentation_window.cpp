@@ -78,8 +78,8 @@ void show_entries(const LabelWindow& lw, int lines, int width) {
     wncurmov(k - 1, lw.col);
     // The texts of screen labels are kept in the data's encoding, the window's in code
     // page 437.
-    const std::string e = lw.ecran ? data_to_screen(lw.entries[k].view())
-                                   : std::string(lw.entries[k].view());
+    const std::string e =
+        lw.ecran ? data_to_screen(lw.entries[k].view()) : std::string(lw.entries[k].view());
     wnprintf("%.*s", std::min(static_cast<int>(e.size()), room), e.c_str());
   }
 }

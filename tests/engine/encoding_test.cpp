@@ -38,18 +38,18 @@ TEST_P(ThreeAcross, EveryLetterAtItsColumn) {
   EXPECT_EQ(codage_remplaces(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printers, ThreeAcross,
-    ::testing::Values(Across{"utf8", &terminal_edition, "utf8",
-                             " Hélène   Müller   André    \r\n"
-                             " Gaëlle   Zoë      Ærø      \r\n\f"},
-                      Across{"cp850", &terminal_edition, "utf8:cp850",
-                             " H\x82l\x8ane   M\x81ller   Andr\x82    \r\n"
-                             " Ga\x89lle   Zo\x89      \x92r\x9b      \r\n\f"},
-                      Across{"cp850_tavu", &windowed_edition, "utf8:cp850",
-                             " H\x82l\x8ane   M\x81ller   Andr\x82    \r\n"
-                             " Ga\x89lle   Zo\x89      \x92r\x9b      \r\n\f"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Printers, ThreeAcross,
+                         ::testing::Values(Across{"utf8", &terminal_edition, "utf8",
+                                                  " Hélène   Müller   André    \r\n"
+                                                  " Gaëlle   Zoë      Ærø      \r\n\f"},
+                                           Across{"cp850", &terminal_edition, "utf8:cp850",
+                                                  " H\x82l\x8ane   M\x81ller   Andr\x82    \r\n"
+                                                  " Ga\x89lle   Zo\x89      \x92r\x9b      \r\n\f"},
+                                           Across{
+                                               "cp850_tavu", &windowed_edition, "utf8:cp850",
+                                               " H\x82l\x8ane   M\x81ller   Andr\x82    \r\n"
+                                               " Ga\x89lle   Zo\x89      \x92r\x9b      \r\n\f"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EncodingTest, ACutNeverSplitsACharacter) {
   use_format({.N = 2, .C = 2, .L = 1, .H = 1});
@@ -80,8 +80,10 @@ TEST_F(EncodingTest, WhatTheCodePageLacksIsPrintedPlainOrAsAQuestionMark) {
   use_codage("utf8:cp850");
   use_format({.N = 1, .C = 30, .L = 2});
   delimited_job(dir, "Łódź Şişli Œuvre;5 € 中\n", {"1", "2"});
-  EXPECT_EQ(run(), "L\xa2" "dz Sisli OEuvre" + std::string(13, ' ') + "\r\n" + "5 EUR ?" +
-                       std::string(23, ' ') + "\r\n\f");
+  EXPECT_EQ(run(),
+            "L\xa2"
+            "dz Sisli OEuvre" +
+                std::string(13, ' ') + "\r\n" + "5 EUR ?" + std::string(23, ' ') + "\r\n\f");
   EXPECT_EQ(codage_remplaces(), 7);
 }
 
@@ -89,23 +91,28 @@ TEST_F(EncodingTest, BytesThatAreNoUtf8BecomeQuestionMarksAndTheRunGoesOn) {
   use_format({.N = 1, .C = 10, .L = 2});
   // A byte that starts nothing, a sequence cut by another character, one cut by the
   // delimiter, and a surrogate written in UTF-8.
-  delimited_job(dir, "a\xff" "b\xc3(c\xe2\x82;\xed\xa0\x80z\nok;\xc3\xa9\n", {"1", "2"});
+  delimited_job(dir,
+                "a\xff"
+                "b\xc3(c\xe2\x82;\xed\xa0\x80z\nok;\xc3\xa9\n",
+                {"1", "2"});
   for (const char* named : {"utf8", "utf8:cp850"}) {
     SCOPED_TRACE(named);
     use_codage(named);
     const std::string e = std::string(named) == "utf8" ? "é" : "\x82";
-    EXPECT_EQ(run(), "a?b?(c?   \r\n???z      \r\nok        \r\n" + e +
-                         "         \r\n\f");
+    EXPECT_EQ(run(), "a?b?(c?   \r\n???z      \r\nok        \r\n" + e + "         \r\n\f");
     EXPECT_EQ(codage_remplaces(), 6);
   }
 }
 
 TEST_F(EncodingTest, AByteOrderMarkIsNoPartOfTheFirstRecord) {
   use_format({.N = 2, .C = 6, .L = 1});
-  delimited_job(dir, "\xEF\xBB\xBFH\xc3\xa9l\xc3\xa8ne\nZo\xc3\xab\n", {"1"});
+  delimited_job(dir, "\xEF\xBB\xBFHélène\nZoë\n", {"1"});
+  use_codage("utf8");
+  EXPECT_EQ(run(), "HélèneZoë   \r\n\f");
+  EXPECT_EQ(run(), "HélèneZoë   \r\n\f") << "in every run";
   use_codage("utf8:cp850");
   EXPECT_EQ(run(), "H\x82l\x8aneZo\x89   \r\n\f");
-  EXPECT_EQ(run(), "H\x82l\x8aneZo\x89   \r\n\f") << "in every run";
+  EXPECT_EQ(codage_remplaces(), 0);
   use_codage("octets");
   EXPECT_EQ(run().substr(0, 3), "\xEF\xBB\xBF") << "bytes are bytes";
 }
@@ -115,14 +122,22 @@ TEST_F(EncodingTest, FixedRecordsAreCutInBytesAndLaidOutInCharacters) {
   use_format({.N = 2, .C = 7, .L = 2, .H = 1});
   for (const char* bom : {"", "\xEF\xBB\xBF"}) {
     SCOPED_TRACE(*bom ? "after a byte-order mark" : "plain");
-    const std::string data = std::string(bom) + "Hélène" "Müll" "\n" "Zoë Ang" "Léa." "\n";
+    const std::string data = std::string(bom) +
+                             "Hélène"
+                             "Müll"
+                             "\n"
+                             "Zoë Ang"
+                             "Léa."
+                             "\n";
     ASSERT_EQ(open_input(dir.write("fixe.dat", data), dir.write("fixe.def", "8;5;1;\n")),
               InputKind::fixed);
     place[1].assign("1");
     place[2].assign("2");
     FICHIER = PRESENTATION = 1;
     use_codage("utf8:cp850");
-    EXPECT_EQ(run(), "H\x82l\x8ane  Zo\x89 Ang \r\nM\x81ll    L\x82" "a.    \r\n\f");
+    EXPECT_EQ(run(),
+              "H\x82l\x8ane  Zo\x89 Ang \r\nM\x81ll    L\x82"
+              "a.    \r\n\f");
   }
 }
 
@@ -140,8 +155,12 @@ TEST_F(EncodingTest, ARecordLineCountsCharacters) {
 
 TEST_F(EncodingTest, ScreenTextsStayInTheDataEncodingAndPrintInThePrinters) {
   use_codage("utf8:cp850");
-  EXPECT_EQ(screen_to_data("\x82t\x82 \x85 Li\x8a" "ge"), "été à Liège");
-  EXPECT_EQ(data_to_screen("été à Liège"), "\x82t\x82 \x85 Li\x8a" "ge");
+  EXPECT_EQ(screen_to_data("\x82t\x82 \x85 Li\x8a"
+                           "ge"),
+            "été à Liège");
+  EXPECT_EQ(data_to_screen("été à Liège"),
+            "\x82t\x82 \x85 Li\x8a"
+            "ge");
   use_format({.N = 2, .C = 6, .L = 1});
   screen_job({screen_to_data("\x82t\x82")});
   msg.answers = {2};

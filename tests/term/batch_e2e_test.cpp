@@ -83,13 +83,17 @@ TEST_F(BatchTest, SavedJobReplaysToTheSameLabelsAndTheSameFile) {
 // A job with an encoding: UTF-8 data to a code page 850 printer, what it lacks counted on
 // standard error, the encoding saved with -e and replayed; -c names another for one run.
 TEST_F(BatchTest, EncodedJobPrintsInThePrintersEncodingAndReplays) {
-  dir.write("utf8.txt", "\xEF\xBB\xBF" "Hélène;Łódź\nZoë;Genève\n");
+  dir.write("utf8.txt",
+            "\xEF\xBB\xBF"
+            "Hélène;Łódź\nZoë;Genève\n");
   dir.write("utf8.ini",
             "[format]\nnbre_en_largeur=2\nnbre_caracteres=7\nnbre_lignes=2\n"
             "espace_horizontal=1\n[fichiers]\ndonnees=utf8.txt\ndelimiteur=;\n"
             "etiquettes=etiquettes.prn\n[presentation]\nligne01=1\nligne02=2\n"
             "[execution]\ncodage=utf8:cp850\n");
-  const std::string cp850 = "H\x82l\x8ane  Zo\x89     \r\nL\xa2" "dz    Gen\x8ave  \r\n\f";
+  const std::string cp850 =
+      "H\x82l\x8ane  Zo\x89     \r\nL\xa2"
+      "dz    Gen\x8ave  \r\n\f";
   run({"-l", "utf8.ini", "-e", "saved.ini"});
   EXPECT_TRUE(session->exited_with(0));
   EXPECT_EQ(labels(), cp850);

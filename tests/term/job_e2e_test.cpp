@@ -104,15 +104,7 @@ TEST(WholeJob, ScreenLabelsTypedThroughTheScreensPrintAsTheSameJobWithMinusL) {
   dir.write("formats.txt", format_line("Carte", 3, 15, 2, 0, 1, 0, 5, 0));
   TerminalSession t(TAVUUNX_PATH, in(dir, {"-e", "ecran.ini"}));
 
-  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
-  ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
-  t.press("Down");
-  ASSERT_TRUE(t.wait_for_text_at(6, 3, ">"));
-  t.press("Enter");
-
-  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
-  ASSERT_TRUE(fill(t, 6, 23, ""));
-  ASSERT_TRUE(fill(t, 7, 23, "cartes.txt"));
+  ASSERT_TRUE(screen_labels_of_the_first_format(t, "cartes.txt"));
 
   ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
   ASSERT_TRUE(fill(t, 5, 2, "Bonne annee"));
@@ -145,14 +137,7 @@ TEST(WholeJob, ScreenLabelsTypedWithAccentsInAJobWithAnEncoding) {
   dir.write("formats.txt", format_line("Carte", 2, 8, 1, 0, 1, 0, 5, 0));
   TerminalSession t(TAVUUNX_PATH, in(dir, {"-c", "utf8:cp850", "-e", "ecran.ini"}));
 
-  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
-  ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
-  t.press("Down");
-  ASSERT_TRUE(t.wait_for_text_at(6, 3, ">"));
-  t.press("Enter");
-  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
-  ASSERT_TRUE(fill(t, 6, 23, ""));
-  ASSERT_TRUE(fill(t, 7, 23, "cartes.txt"));
+  ASSERT_TRUE(screen_labels_of_the_first_format(t, "cartes.txt"));
 
   ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
   ASSERT_TRUE(cursor_at(t, 5, 2));

@@ -14,14 +14,7 @@ using testsupport::TerminalSession;
 // Walks Formats, fIchiers and Presentation for a screen job of one line, "Salut", with
 // output out, and chooses Execution.
 testing::AssertionResult screen_job_to_execution(TerminalSession& t, const std::string& out) {
-  if (auto r = choose(t, FORMATS, FORMATS); !r) return r;
-  if (auto r = t.wait_for_text_at(5, 3, ">"); !r) return r;
-  t.press("Down");
-  if (auto r = t.wait_for_text_at(6, 3, ">"); !r) return r;
-  t.press("Enter");
-  if (auto r = choose(t, FICHIERS, FICHIERS); !r) return r;
-  if (auto r = fill(t, 6, 23, ""); !r) return r;
-  if (auto r = fill(t, 7, 23, out); !r) return r;
+  if (auto r = screen_labels_of_the_first_format(t, out); !r) return r;
   if (auto r = choose(t, PRESENTATION, PRESENTATION); !r) return r;
   if (auto r = fill(t, 5, 2, "Salut"); !r) return r;
   return choose(t, EXECUTION, EXECUTION);

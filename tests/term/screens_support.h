@@ -105,6 +105,20 @@ inline testing::AssertionResult fill(testsupport::TerminalSession& t, int row, i
   return testing::AssertionSuccess();
 }
 
+/// From the menu at its start: the Formats step chooses the first format of formats.txt,
+/// the fIchiers step makes the job a screen job printed to output.
+inline testing::AssertionResult screen_labels_of_the_first_format(testsupport::TerminalSession& t,
+                                                                  const std::string& output) {
+  if (auto chosen = choose(t, FORMATS, FORMATS); !chosen) return chosen;
+  if (auto shown = t.wait_for_text_at(5, 3, ">"); !shown) return shown;
+  t.press("Down");
+  if (auto moved = t.wait_for_text_at(6, 3, ">"); !moved) return moved;
+  t.press("Enter");
+  if (auto chosen = choose(t, FICHIERS, FICHIERS); !chosen) return chosen;
+  if (auto typed = fill(t, 6, 23, ""); !typed) return typed;
+  return fill(t, 7, 23, output);
+}
+
 /// Quits from the menu with its mark on row, and waits for the end.
 inline testing::AssertionResult quit(testsupport::TerminalSession& t, int row) {
   if (auto chosen = choose(t, row, QUITTER); !chosen) return chosen;

@@ -109,6 +109,21 @@ void enter(TerminalSession& t, const std::string& text) {
   t.press("Enter");
 }
 
+// From the menu at its start: the first format of formats.txt, a screen job printed to
+// output, and the window of its texts open.
+testing::AssertionResult screen_labels_of_the_first_format(TerminalSession& t,
+                                                           const std::string& output) {
+  if (auto ready = menu_ready(t, 1); !ready) return ready;
+  if (auto chosen = choose_format(t, 1); !chosen) return chosen;
+  t.send(alt('i'));
+  if (auto shown = t.wait_for_text(" Fichiers "); !shown) return shown;
+  t.press("Enter");  // no input name: screen labels
+  enter(t, output);
+  if (auto back = t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"); !back) return back;
+  t.send(alt('p'));
+  return t.wait_for_text("Texte a imprimer");
+}
+
 // Quits from the main menu and checks the terminal is given back as it was found.
 void quit(TerminalSession& t) {
   t.send(alt('q'));
@@ -189,15 +204,7 @@ TEST(TavuJob, DelimitedRecordsTypedThroughTheWindowsPrintWhatTheEnginePrints) {
 TEST(TavuJob, ScreenLabelsAskTheirNumberAtTheMessagePlace) {
   TavuDir d(fixture("formats.txt"));
   TerminalSession t(d.program(), d.launch());
-  ASSERT_TRUE(menu_ready(t, 1));
-  ASSERT_TRUE(choose_format(t, 1));
-  t.send(alt('i'));
-  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
-  t.press("Enter");  // no input name: screen labels
-  enter(t, "ecran.prn");
-  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-  t.send(alt('p'));
-  ASSERT_TRUE(t.wait_for_text("Texte a imprimer"));
+  ASSERT_TRUE(screen_labels_of_the_first_format(t, "ecran.prn"));
   enter(t, "Salle des f\xc3\xaates");  // typed in UTF-8, kept in code page 437
   enter(t, "Grand-Place 1");
   ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
@@ -282,15 +289,7 @@ namespace {
 TEST(TavuJob, ScreenLabelsOfAJobWithAnEncoding) {
   TavuDir d(fixture("formats.txt"));
   TerminalSession t(d.program(), d.launch({"--codage=latin1:utf8"}));
-  ASSERT_TRUE(menu_ready(t, 1));
-  ASSERT_TRUE(choose_format(t, 1));
-  t.send(alt('i'));
-  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
-  t.press("Enter");
-  enter(t, "ecran.prn");
-  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-  t.send(alt('p'));
-  ASSERT_TRUE(t.wait_for_text("Texte a imprimer"));
+  ASSERT_TRUE(screen_labels_of_the_first_format(t, "ecran.prn"));
   enter(t, "Salle des f\xc3\xaates");
   enter(t, "");
   ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
