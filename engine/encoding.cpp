@@ -34,6 +34,13 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// No name holds a blank: one around a name, typed in a settings file, is no part of it.
+std::string_view without_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string iconv_name(std::string_view name) {
   for (const Alias& a : kAliases)
     if (same_letters(name, a.name)) return std::string(a.iconv);
@@ -124,9 +131,11 @@ void take_octets() {
 }  // namespace
 
 bool set_codage(std::string_view named, std::string& why) {
+  named = without_blanks(named);
   const std::size_t colon = named.find(':');
-  const std::string_view data = named.substr(0, colon);
-  const std::string_view printer = colon == std::string_view::npos ? data : named.substr(colon + 1);
+  const std::string_view data = without_blanks(named.substr(0, colon));
+  const std::string_view printer =
+      colon == std::string_view::npos ? data : without_blanks(named.substr(colon + 1));
   const bool octets = named.empty() || same_letters(data, kOctets);
   if (octets && (printer.empty() || same_letters(printer, kOctets))) {
     take_octets();
@@ -143,7 +152,8 @@ bool set_codage(std::string_view named, std::string& why) {
   take_octets();
   donnees = std::move(d);
   imprimante = std::move(p);
-  codage = std::string(named);
+  codage = std::string(data);
+  if (colon != std::string_view::npos) codage += ":" + std::string(printer);
   encoding_detail::active = true;
   return true;
 }

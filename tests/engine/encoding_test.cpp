@@ -173,6 +173,7 @@ TEST_F(EncodingTest, ScreenTextsStayInTheDataEncodingAndPrintInThePrinters) {
 // Other pairs of encodings: code page to code page, code page to UTF-8, and a data
 // encoding of several bytes per character that iconv reads.
 struct Pair {
+  const char* name;
   const char* codage;
   const char* data;
   const char* expected;
@@ -187,16 +188,18 @@ TEST_P(OtherPairs, PrintTheSameLetters) {
   EXPECT_EQ(run(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, OtherPairs,
-                         ::testing::Values(Pair{"cp850:latin1", "\x82t\x82\n", "\xe9t\xe9 \r\n\f"},
-                                           Pair{"cp437:utf8", "\x82t\x82\n", "été \r\n\f"},
-                                           Pair{"latin9:cp1252", "\xa4uro\n", "\x80uro\r\n\f"},
-                                           Pair{"gb18030:utf8", "\xd6\xd0\xce\xc4!\n",
-                                                "中文! \r\n\f"}));
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, OtherPairs,
+    ::testing::Values(Pair{"cp850_latin1", "cp850:latin1", "\x82t\x82\n", "\xe9t\xe9 \r\n\f"},
+                      Pair{"cp437_utf8", "cp437:utf8", "\x82t\x82\n", "été \r\n\f"},
+                      Pair{"latin9_cp1252", "latin9:cp1252", "\xa4uro\n", "\x80uro\r\n\f"},
+                      Pair{"gb18030_utf8", "gb18030:utf8", "\xd6\xd0\xce\xc4!\n", "中文! \r\n\f"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Naming {
   const char* named;
   const char* refusal;  // empty when the name is taken
+  const char* kept;     // what the job keeps of a name taken, to be saved
 };
 
 class Names : public ::testing::TestWithParam<Naming> {
@@ -209,21 +212,22 @@ TEST_P(Names, AreTakenOrRefusedWithTheReason) {
   ASSERT_TRUE(set_codage("utf8:cp850", why));
   const bool taken = set_codage(GetParam().named, why);
   EXPECT_EQ(taken ? std::string() : why, GetParam().refusal);
-  if (!taken) {
-    EXPECT_EQ(codage, "utf8:cp850") << "a refused name leaves the job as it was";
-  }
+  // A refused name leaves the job as it was.
+  EXPECT_EQ(codage, taken ? GetParam().kept : "utf8:cp850");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codage, Names,
-    ::testing::Values(Naming{"", ""}, Naming{"octets", ""}, Naming{"OCTETS:octets", ""},
-                      Naming{"utf8", ""}, Naming{"UTF-8:IBM850", ""}, Naming{"latin9:cp437", ""},
-                      Naming{"sjis:cp1252", ""}, Naming{"bogus", "Codage inconnu : bogus"},
-                      Naming{"utf8:bogus", "Codage inconnu : bogus"},
-                      Naming{"octets:cp850", "Codage inutilisable : octets:cp850"},
-                      Naming{"utf8:", "Codage inconnu : "},
-                      Naming{"utf-16", "Codage inutilisable : utf-16"},
-                      Naming{"utf8:sjis", "Codage inutilisable pour l'imprimante : sjis"}));
+    ::testing::Values(Naming{"", "", ""}, Naming{"octets", "", ""}, Naming{"OCTETS:octets", "", ""},
+                      Naming{"utf8", "", "utf8"}, Naming{" UTF-8 : IBM850 ", "", "UTF-8:IBM850"},
+                      Naming{"latin9:cp437", "", "latin9:cp437"},
+                      Naming{"sjis:cp1252", "", "sjis:cp1252"},
+                      Naming{"bogus", "Codage inconnu : bogus", ""},
+                      Naming{"utf8:bogus", "Codage inconnu : bogus", ""},
+                      Naming{"octets:cp850", "Codage inutilisable : octets:cp850", ""},
+                      Naming{"utf8:", "Codage inconnu : ", ""},
+                      Naming{"utf-16", "Codage inutilisable : utf-16", ""},
+                      Naming{"utf8:sjis", "Codage inutilisable pour l'imprimante : sjis", ""}));
 
 }  // namespace
 }  // namespace runtest
