@@ -27,8 +27,8 @@ bool take_codage(std::string_view value) {
 constexpr LongOption kOptions[] = {
     {"help", nullptr, "affiche cette aide et s'arrete", take_help},
     {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version},
-    {"codage", "DONNEES[:IMPR]",
-     "codage des donnees et de l'imprimante (octets, utf8, cp850, latin1...)", take_codage},
+    {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
+     take_codage},
 };
 
 }  // namespace
