@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the bundled
-examples, the test fixtures and a few hand-made cases. Run it again after changing the
-input layout of a target; scripts/fuzz only copies the seeds it finds."""
+"""Writes the fuzz targets' seeds (fuzz/seeds/<target>/) from the bundled examples, the
+test fixtures and a few hand-made cases. Run it again after changing the input layout of
+a target; scripts/fuzz and ctest start from the seeds as they find them."""
 import os
 import struct
 import sys
@@ -20,7 +20,7 @@ def src(*parts):
 
 
 def put(target, name, data):
-    folder = os.path.join(HERE, "corpus", target)
+    folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
