@@ -75,6 +75,21 @@ TEST_F(OutputTest, AttributeStringsTakeNoColumnOnPaper) {
   EXPECT_EQ(run(), fixture("attribute_field2.out"));
 }
 
+// The attribute bytes counted in a row's lines are that row's alone: the next row starts
+// its right edge from the format again.
+TEST_F(OutputTest, AttributeOnAFieldOverTwoRowsTakesNoColumnOnEither) {
+  use_format({.N = 1, .C = 5, .L = 2, .M = 1, .H = 2});
+  delimited_job(dir, "a;xy\nb;zw\n", {"1", "2"});
+  attr[2] = '1';
+  avtchamp[2] =
+      "\x1b"
+      "E";
+  aprchamp[2] =
+      "\x1b"
+      "F";
+  EXPECT_EQ(run(), fixture("attribute_two_rows.out"));
+}
+
 TEST_F(OutputTest, LineFeedInAControlStringGoesOutAsCrLf) {
   use_format({.N = 1, .C = 1, .L = 1, .before = "\\010"});
   screen_job({"q"});
