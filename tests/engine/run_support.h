@@ -9,9 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,11 +51,7 @@ class FakePlace : public MessagePlace {
 /// A folder of its own for one test, removed afterwards.
 using Scratch = testsupport::TempFolder;
 
-/// The whole content of a file, byte for byte.
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::slurp;
 
 /// An expected output from tests/fixtures/run.
 inline std::string fixture(const std::string& name) {

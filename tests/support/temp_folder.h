@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/file_bytes.h"
 
 namespace testsupport {
 
@@ -38,10 +39,7 @@ class TempFolder {
     return path(name);
   }
   /// The whole content of a file of the folder, byte for byte ("" when there is none).
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read(const std::string& name) const { return slurp(path(name)); }
   /// Whether the folder holds name.
   bool has(const std::string& name) const { return std::filesystem::exists(path(name)); }
 

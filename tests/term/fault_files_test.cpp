@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/terminal_session.h"
 #include "tests/term/screens_support.h"
 
@@ -40,12 +40,6 @@ Launch as_nobody(const Folder& dir, std::vector<std::string> args) {
 
 bool can_switch_user() {
   return ::geteuid() == 0 && fs::exists("/usr/bin/setpriv");
-}
-
-/// The bytes of a file.
-std::string contents_of(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 /// Files of the folder, by name.
@@ -95,7 +89,7 @@ TEST(TavuunxFaultFiles, SavedJobOnAFullDeviceFailsAndTheDeviceStays) {
   struct stat st {};
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full must stay a device";
-  EXPECT_EQ(dir.read("etiquettes.prn"), contents_of(batch_fixture("delimited.out")))
+  EXPECT_EQ(dir.read("etiquettes.prn"), testsupport::slurp(batch_fixture("delimited.out")))
       << "the labels were printed before the job was saved";
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/formats.h"
@@ -35,10 +34,7 @@ class FormatsStep : public ScreenTest {
   void write(const std::string& bytes) const {
     std::ofstream(format_name, std::ios::binary) << bytes;
   }
-  std::string read() const {
-    std::ifstream in(format_name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read() const { return testsupport::slurp(format_name); }
   // Slot 0 made the job's format, as a form run earlier leaves it.
   void working_format_in_use() {
     libelle[0] = "Maison";

@@ -10,6 +10,7 @@
 #include "engine/encoding.h"
 #include "engine/input.h"
 #include "term/cmdline.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/engine/run_support.h"
 
 namespace {
@@ -83,16 +84,8 @@ TEST(Lookup, MissingFileGivesTheSystemsReason) {
   EXPECT_EQ(found.error, ENOENT);
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public EngineTest {
  protected:
-  void SetUp() override {
-    set_edition(terminal_edition);
-    reset_state();
-  }
-  void TearDown() override {
-    textfile::clear_faults();
-    reset_state();
-  }
   // Loads text as the settings file, keeping what went to standard error.
   Loaded load(const std::string& text) {
     inifile = dir.write("job.ini", text);
@@ -101,7 +94,7 @@ class SettingsTest : public ::testing::Test {
     err = testing::internal::GetCapturedStderr();
     return got;
   }
-  Scratch dir;
+  const Scratch& dir = folder_;
   std::string err;
 };
 

@@ -3,7 +3,8 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,7 @@ void TavuDir::write(const std::string& name, const std::string& bytes) const {
 }
 
 std::optional<std::string> TavuDir::read(const std::string& name) const {
-  std::ifstream in(dir / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testsupport::file_bytes(dir / name);
 }
 
 testsupport::Launch TavuDir::launch(std::vector<std::string> args) const {
@@ -45,11 +42,10 @@ testsupport::Launch TavuDir::launch(std::vector<std::string> args) const {
 }
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/win/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::optional<std::string> bytes =
+      testsupport::file_bytes(std::string(FIXTURES_DIR) + "/win/" + name);
+  EXPECT_TRUE(bytes) << name;
+  return bytes.value_or("");
 }
 
 std::string utf8(const std::string& cp437) {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "tests/kit/kit_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace keys {
 inline constexpr BiosKey f2{0, 60}, alt_f{0, 33};
@@ -92,11 +92,7 @@ class WinTest : public ::testing::Test {
   }
   /// A file's bytes; none when it does not exist.
   std::optional<std::string> read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testsupport::file_bytes(dir / name);
   }
 
   std::filesystem::path dir;
