@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/number.h"
 #include "engine_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-32769", 32767},
                       // 10^20 - 1: 10^20 is a multiple of 2^16, so the low bits are all ones.
                       NumberCase{"99999999999999999999", -1}, NumberCase{"12abc", 12},
-                      NumberCase{" 7", 7}, NumberCase{"+5", 5}, NumberCase{"-", 0}));
+                      NumberCase{" 7", 7}, NumberCase{"+5", 5}, NumberCase{"-", 0}),
+    [](const auto& info) { return testsupport::spelled(info.param.text); });
 
 /// A line of the given length (not counting its line end).
 std::string line_of(std::size_t n, char c = 'x') {

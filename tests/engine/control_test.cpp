@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/edition.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"\\027\\1", bytes({27, '\\', '1'})},
                       // characters after a backslash that are not digits count by code
                       Decoding{"\\ab1", bytes({(49 * 100 + 50 * 10 + 1) & 0xFF})},
-                      Decoding{"\\   ", bytes({(-16 * 111) & 0xFF})}));
+                      Decoding{"\\   ", bytes({(-16 * 111) & 0xFF})}),
+    [](const auto& info) { return testsupport::spelled(info.param.raw); });
 
 TEST(Control, EmptyTextGivesNoString) {
   EXPECT_FALSE(char_to_spec("").has_value());

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include "engine_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Layouts,
                                            LayoutCase{"10;17;8;20;", 4, {10, 17, 8, 20}},
                                            LayoutCase{"10;17;8;20", 4, {10, 17, 8, 20}},
                                            LayoutCase{" 5x;-3;abc;\n", 4, {5, -3, 0}},
-                                           LayoutCase{"", 0, {}}));
+                                           LayoutCase{"", 0, {}}),
+                         [](const auto& info) { return testsupport::spelled(info.param.line); });
 
 TEST_F(Input, TerminalAcceptsWidth253AndStopsAt254) {
   fixed("", "253;\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 struct Case {
@@ -20,6 +22,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTable,
                                            Case{"", 0}, Case{"ab", 0}, Case{"+7", 7},
                                            Case{" \t 5;", 5}, Case{"- 5", 0}, Case{"32767", 32767},
                                            Case{"32768", -32768}, Case{"65537", 1},
-                                           Case{"-65535", 1}, Case{"99999999999999999999", -1}));
+                                           Case{"-65535", 1}, Case{"99999999999999999999", -1}),
+                         [](const auto& info) { return testsupport::spelled(info.param.text); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "run_support.h"
+#include "tests/support/case_name.h"
 
 namespace runtest {
 namespace {
@@ -145,12 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddFormat{"negative width", {.N = 2, .C = -5, .L = 1, .M = 2}, 2, 2},
         OddFormat{
             "negative gaps", {.N = 2, .C = 5, .L = 1, .H = -3, .V = -1, .R = -1, .P = -1}, 2, 7}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-      return name;
-    });
+    [](const auto& info) { return testsupport::case_name(info.param.what); });
 
 TEST_F(RunFaultTest, LongAttributeStringsAreCutAtTheBuffersEnd) {
   use_format({.N = 2, .C = 10, .L = 1});

@@ -1,5 +1,7 @@
 #include "win/kit/frame.h"
 
+#include <string>
+
 #include "kit_fixture.h"
 
 namespace {
@@ -47,7 +49,10 @@ TEST_P(FrameStyles, CornersEdgesAndCentredTitles) {
 INSTANTIATE_TEST_SUITE_P(Kit, FrameStyles,
                          ::testing::Values(Style{65, 218, 191, 192, 217, 196, 179, false},
                                            Style{80, 201, 187, 200, 188, 205, 186, false},
-                                           Style{577, 218, 191, 192, 217, 196, 179, true}));
+                                           Style{577, 218, 191, 192, 217, 196, 179, true}),
+                         [](const auto& info) {
+                           return "Style" + std::to_string(info.param.style);
+                         });
 
 using FrameTest = KitTest;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/engine/run_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/terminal_session.h"
 
 namespace {
@@ -259,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleJob{{"-l", "ecran.ini"},
                                  "etiquettes-ecran.prn",
                                  "     6 etiquettes.",
-                                 "  Association Les Amis du Livre       \r\n"}));
+                                 "  Association Les Amis du Livre       \r\n"}),
+    [](const auto& info) { return testsupport::case_name(info.param.args[1]); });
 
 }  // namespace

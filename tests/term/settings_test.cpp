@@ -12,6 +12,7 @@
 #include "term/cmdline.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/run_support.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -70,12 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"rest of a long line is a line", "[f]\nk=" + std::string(97, 'x') + "z=2\n", "f",
                    "z", "2"},
         LookupCase{"missing section", "[a]\nk=1\n", "b", "k", std::nullopt}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-      return name;
-    });
+    [](const auto& info) { return testsupport::case_name(info.param.what); });
 
 TEST(Lookup, MissingFileGivesTheSystemsReason) {
   Scratch dir;
