@@ -9,6 +9,17 @@ using OutputTest = RunTest;
 
 constexpr char kWorkedData[] = "Marie;x;rue;9\nJean-Baptiste Du;x;A;7\n";
 
+// Field j printed between Esc E and Esc F.
+void bold_field(int j) {
+  attr[j] = '1';
+  avtchamp[j] =
+      "\x1b"
+      "E";
+  aprchamp[j] =
+      "\x1b"
+      "F";
+}
+
 TEST_F(OutputTest, WorkedExampleTwoAcrossLinesOf32) {
   use_format({.N = 2, .C = 12, .L = 2, .M = 2, .H = 3, .V = 1, .R = 8});
   delimited_job(dir, kWorkedData, {"1", "3+4"});
@@ -65,13 +76,7 @@ TEST_F(OutputTest, LongFieldIsCutAndTheNextFieldDropped) {
 TEST_F(OutputTest, AttributeStringsTakeNoColumnOnPaper) {
   use_format({.N = 2, .C = 5, .L = 1, .H = 1});
   delimited_job(dir, "a;xy\nb;zw\n", {"2"});
-  attr[2] = '1';
-  avtchamp[2] =
-      "\x1b"
-      "E";
-  aprchamp[2] =
-      "\x1b"
-      "F";
+  bold_field(2);
   EXPECT_EQ(run(), fixture("attribute_field2.out"));
 }
 
@@ -80,13 +85,7 @@ TEST_F(OutputTest, AttributeStringsTakeNoColumnOnPaper) {
 TEST_F(OutputTest, AttributeOnAFieldOverTwoRowsTakesNoColumnOnEither) {
   use_format({.N = 1, .C = 5, .L = 2, .M = 1, .H = 2});
   delimited_job(dir, "a;xy\nb;zw\n", {"1", "2"});
-  attr[2] = '1';
-  avtchamp[2] =
-      "\x1b"
-      "E";
-  aprchamp[2] =
-      "\x1b"
-      "F";
+  bold_field(2);
   EXPECT_EQ(run(), fixture("attribute_two_rows.out"));
 }
 
