@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/terminal_session.h"
 #include "tests/term/screens_support.h"
@@ -17,12 +16,8 @@ namespace {
 
 using testsupport::Ran;
 using testsupport::shell_run;
+using testsupport::slurp;
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string batch_fixture(const std::string& name) {
   return std::string(FIXTURES_DIR) + "/batch/" + name;
