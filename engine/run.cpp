@@ -163,12 +163,15 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
     else
       compose_label<false>(plan, s, n.k);
     next_record(inp_file, n);
-    if (n.k == s.N || !res) {
+    bool row_end = n.k == s.N || !res;
+    if (row_end) {
       print_row(s);
       ++n.rangs;
       n.k = 0;
     }
-    if (n.rangs == s.R || !res) {
+    // A page ends only with a row, so that with no rows per page (R of 0, which rangs
+    // also is before the first row ends) only the end of the data ends it.
+    if ((row_end && n.rangs == s.R) || !res) {
       n.rangs = 0;
       put_control(aprpage[FORMAT]);
       put_control(avtpage[FORMAT]);
