@@ -112,6 +112,32 @@ void read_delimited_record() {
   if (mes.push_back((*delimiteur)[0]) == 0) closing_delimiter_implied = true;
 }
 
+// Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
+int store_fields(int stores) {
+  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
+    champ[1].assign(mes, 0, mes.size());
+    return 1;
+  }
+  const char d = (*delimiteur)[0];
+  const char* text = mes.c_str();
+  std::size_t at = 0;
+  // Fields beyond the stores are ignored.
+  for (int k = 1; k <= stores; ++k) {
+    const void* found = std::memchr(text + at, d, mes.size() - at);
+    if (!found) {
+      // What follows the last delimiter is not a field, unless the record filled mes
+      // and its closing delimiter stood for the end.
+      if (!closing_delimiter_implied) return k - 1;
+      champ[k].assign(mes, at, mes.size() - at);
+      return k;
+    }
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    champ[k].assign(mes, at, end - at);
+    at = end + 1;
+  }
+  return stores;
+}
+
 }  // namespace
 
 InputKind open_input(std::string_view name, const std::optional<std::string>& layout) {
@@ -175,9 +201,8 @@ void read_record(bool first) {
     res = false;
     return;
   }
-  // A record shows the latest value of a field it lacks, but never one left by an
-  // earlier run (or an earlier job): each run starts from empty stores, so the same job
-  // printed twice gives the same labels.
+  // Each run starts from empty stores, so that no field is left from an earlier run (or
+  // an earlier job): a fixed-record layout fills only the fields it names.
   if (first)
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
   if (first && codage_active()) start_encoded_reading(*pinput);
@@ -189,24 +214,7 @@ void read_record(bool first) {
 
 void split_record() {
   const int stores = edition().field_stores;
-  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
-    champ[1].assign(mes, 0, mes.size());
-    return;
-  }
-  const char d = (*delimiteur)[0];
-  const char* text = mes.c_str();
-  std::size_t at = 0;
-  // Fields beyond the stores are ignored.
-  for (int k = 1; k <= stores; ++k) {
-    const void* found = std::memchr(text + at, d, mes.size() - at);
-    if (!found) {
-      // What follows the last delimiter is not a field, unless the record filled mes
-      // and its closing delimiter stood for the end.
-      if (closing_delimiter_implied) champ[k].assign(mes, at, mes.size() - at);
-      return;
-    }
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
-    champ[k].assign(mes, at, end - at);
-    at = end + 1;
-  }
+  // A field the record does not have is empty: it must never show the previous
+  // record's value (another person's street on this person's label).
+  for (int k = store_fields(stores) + 1; k <= stores; ++k) champ[k].clear();
 }

@@ -13,7 +13,8 @@ enum class InputKind {
   delimited,   ///< a data file of delimited records; the caller must get delimiteur
   fixed,       ///< a data file of fixed-length records, its layout loaded
   not_opened,  ///< the data file could not be opened; the caller reports it
-  too_wide,    ///< tavuunx: a layout width above 253; the message is out, the program must end with status 0
+  too_wide,    ///< tavuunx: a layout width above 253; the message is out, the program must end with
+               ///< status 0
 };
 
 /// Selects the job's input from its name and the layout file path (or none).
@@ -24,5 +25,6 @@ bool load_layout(textfile::Reader& layout);
 /// Reads the next record of the data file into the job state and sets res; first is
 /// true for the first record of a run (the displacement is skipped then).
 void read_record(bool first);
-/// Splits the delimited record in mes into champ[1], champ[2], ...
+/// Splits the delimited record in mes into champ[1], champ[2], ...; the stores of fields
+/// the record does not have are emptied.
 void split_record();

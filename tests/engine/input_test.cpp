@@ -136,9 +136,16 @@ TEST_F(Input, EmptyFieldsBetweenDelimitersAndBeforeTheLineEnd) {
   EXPECT_EQ(std::string(mes.view()), " Dupont ;;12 rue;Paris;;");
 }
 
-TEST_F(Input, FieldsBeyondTheRecordKeepTheirLatestValue) {
-  delimited("a;b;c\nd\n");
-  EXPECT_EQ(records(3), (Records{{"a", "b", "c"}, {"d", "b", "c"}}));
+TEST_F(Input, FieldsARecordLacksAreEmpty) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    delimited("a;b;c\nd\ne;f\n");
+    EXPECT_EQ(records(3), (Records{{"a", "b", "c"}, {"d", "", ""}, {"e", "f", ""}}));
+    delimited("a;b;c\nd\n", "");
+    EXPECT_EQ(records(2), (Records{{"a;b;c", ""}, {"d", ""}}));
+    fixed("abcdefg", "2;3;\n");
+    EXPECT_EQ(records(3), (Records{{"ab", "cde", ""}, {"fg", "", ""}}));
+  }
 }
 
 TEST_F(Input, OverlongLineIsReadAsTwoRecords) {

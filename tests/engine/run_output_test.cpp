@@ -59,6 +59,24 @@ TEST_F(OutputTest, TwoRowsPerPageCloseAfterRowsTwoFourAndFive) {
   EXPECT_EQ(run(), fixture("two_rows_per_page.out"));
 }
 
+TEST_F(OutputTest, NoRowsPerPageEndsThePageOnlyAtTheEndOfTheData) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    fresh(*e);
+    use_format({.N = 3, .C = 1, .L = 1, .H = 1, .R = 0, .before = "<", .after = ">"});
+    delimited_job(dir, "a\nb\nc\nd\ne\n", {"1"});
+    EXPECT_EQ(run(), "<a b c \r\nd e \r\n><>") << e->windowed;
+  }
+}
+
+TEST_F(OutputTest, FieldARecordLacksPrintsEmpty) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    fresh(*e);
+    use_format({.N = 1, .C = 2, .L = 3});
+    delimited_job(dir, "a;y;z\nq\nb;;w\n", {"1", "2", "3"});
+    EXPECT_EQ(run(), "a \r\ny \r\nz \r\nq \r\n  \r\n  \r\nb \r\n  \r\nw \r\n\f") << e->windowed;
+  }
+}
+
 TEST_F(OutputTest, FiveScreenLabelsTwoAcrossMakeThreeRows) {
   use_format({.N = 2, .C = 3, .L = 1, .H = 1, .R = 3});
   screen_job({"ab"});
