@@ -97,6 +97,9 @@ bool read_record_line() {
   if (!pinput->read_line(mes, LIGNE::limit())) return false;
   bool line_end = !mes.empty() && mes.c_str()[mes.size() - 1] == '\n';
   if (line_end) mes.truncate(mes.size() - 1);
+  // A line of exactly the buffer's length is one record: its line end, left for the
+  // next read, must not make an empty record of its own.
+  if (!line_end && mes.size() == LIGNE::limit()) pinput->take_line_end();
   return true;
 }
 

@@ -278,6 +278,32 @@ bool Reader::skip(std::string_view prefix) {
   return true;
 }
 
+bool Reader::take_line_end() {
+  if (pos_ == len_ && !fill()) return false;
+  if (buf_[pos_] == '\n') {
+    ++pos_;
+    return true;
+  }
+  if (mode_ == Mode::binary || buf_[pos_] != '\r') return false;
+  // A carriage return is a line end only with the line feed after it, which may still
+  // be in the file: keep the CR at the front and read on behind it.
+  if (pos_ + 1 == len_ && !ended_) {
+    buf_[0] = '\r';
+    ssize_t got = sys_read(fd_, buf_ + 1, sizeof buf_ - 1);
+    pos_ = 0;
+    len_ = 1 + static_cast<std::size_t>(got > 0 ? got : 0);
+    if (got <= 0) {
+      ended_ = true;
+      failed_ = got < 0;
+    }
+  }
+  if (pos_ + 1 < len_ && buf_[pos_ + 1] == '\n') {
+    pos_ += 2;
+    return true;
+  }
+  return false;
+}
+
 std::size_t Reader::read(char* buf, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {

@@ -36,6 +36,9 @@ class Reader {
   std::size_t read_line(char* line, std::size_t max);
   /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
   bool skip(std::string_view prefix);
+  /// Takes the line end that comes next, if one does (CR LF too, in text mode): after a
+  /// line read to its limit, it tells that the line was whole. True when it took one.
+  bool take_line_end();
   /// Reads as fread does: up to n bytes; returns how many were read.
   std::size_t read(char* buf, std::size_t n);
   /// Goes back to the first byte; false when the file cannot be positioned.

@@ -84,8 +84,9 @@ TEST_F(LineBoundaries, DelimitedRecordsAtTheBufferSize) {
     SCOPED_TRACE(max);
     // One character short of the buffer: one record, its line end made the delimiter.
     EXPECT_EQ(records(line_of(max - 1) + "\r\n"), std::vector<std::string>{line_of(max - 1)});
-    // Exactly the buffer: the line end is left for the next read, an empty record.
-    EXPECT_EQ(records(line_of(max) + "\r\n"), (std::vector<std::string>{line_of(max), ""}));
+    // Exactly the buffer: one record too, its line end taken with it (CR LF or LF).
+    EXPECT_EQ(records(line_of(max) + "\r\n"), std::vector<std::string>{line_of(max)});
+    EXPECT_EQ(records(line_of(max) + "\nnext\n"), (std::vector<std::string>{line_of(max), "next"}));
     // One more: the last character is a record of its own.
     EXPECT_EQ(records(line_of(max + 1) + "\r\n"), (std::vector<std::string>{line_of(max), "x"}));
     // 100 KB on one line: read in pieces of the buffer's size, every byte once.

@@ -77,6 +77,17 @@ TEST_F(OutputTest, FieldARecordLacksPrintsEmpty) {
   }
 }
 
+TEST_F(OutputTest, LineOfTheBuffersLengthIsOneLabel) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    fresh(*e);
+    use_format({.N = 1, .C = 1, .L = 2});
+    const std::string line = std::string(LIGNE::limit() - 2, 'x') + ";y";
+    delimited_job(dir, line + "\r\n" + line + "\n", {"1", "2"});
+    EXPECT_EQ(run(), "x\r\ny\r\nx\r\ny\r\n\f") << e->windowed;
+    EXPECT_NE(msg.all().find("     2 "), std::string::npos) << msg.all();
+  }
+}
+
 TEST_F(OutputTest, FiveScreenLabelsTwoAcrossMakeThreeRows) {
   use_format({.N = 2, .C = 3, .L = 1, .H = 1, .R = 3});
   screen_job({"ab"});

@@ -180,6 +180,33 @@ TEST_F(TextFile, LineEndsAndEndOfDataAcrossTheBufferEdge) {
   EXPECT_FALSE(in->read_line(l, 299));
 }
 
+TEST_F(TextFile, LineEndTakenOnlyWhenOneComesNext) {
+  // Each case: what follows 65535 bytes read, whether a line end is taken, what is left.
+  struct Case {
+    Mode mode;
+    std::string after;
+    bool taken;
+    std::string left;
+  };
+  const Case cases[] = {
+      {Mode::text, "\r\nz", true, "z"},  {Mode::text, "\nz", true, "z"},
+      {Mode::text, "\rz", false, "\rz"}, {Mode::text, "\r", false, "\r"},
+      {Mode::text, "z\n", false, "z\n"}, {Mode::text, "", false, ""},
+      {Mode::binary, "\nz", true, "z"},  {Mode::binary, "\r\nz", false, "\r\nz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    write("f", std::string(65535, 'x') + c.after);
+    auto in = Reader::open(path("f"), c.mode);
+    std::string all(65535, 0);
+    ASSERT_EQ(in->read(all.data(), all.size()), all.size());
+    EXPECT_EQ(in->take_line_end(), c.taken);
+    all.assign(16, 0);
+    all.resize(in->read(all.data(), all.size()));
+    EXPECT_EQ(all, c.left);
+  }
+}
+
 TEST_F(TextFile, BinaryLinesKeepTheirCarriageReturn) {
   write("f", "ab\r\ncd");
   auto in = Reader::open(path("f"), Mode::binary);
