@@ -1,7 +1,6 @@
 #include "engine/input.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/edition.h"
@@ -115,6 +114,14 @@ void read_delimited_record() {
   if (mes.push_back((*delimiteur)[0]) == 0) closing_delimiter_implied = true;
 }
 
+// A layout whose fields hold no byte (an empty file, a line end alone, widths of 0)
+// cuts no record out of any data.
+bool layout_is_empty() {
+  for (int k = 1; k < nbrechamp; ++k)
+    if (lc[k] > 0) return false;
+  return true;
+}
+
 // Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
 int store_fields(int stores) {
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
@@ -159,8 +166,9 @@ InputKind open_input(std::string_view name, const std::optional<std::string>& la
   if (!pdef) return InputKind::delimited;
   const bool fits = load_layout(*pdef);
   // One that cannot be read is passed over the same way, rather than cutting every
-  // record by a layout of nothing.
+  // record by a layout of nothing; so is one that holds no field at all.
   if (pdef->failed()) return InputKind::delimited;
+  if (layout_is_empty()) return InputKind::empty_layout;
   auto mode = edition().fixed_binary ? textfile::Mode::binary : textfile::Mode::text;
   pinput = textfile::Reader::open(inputfile, mode);
   if (!pinput) return InputKind::not_opened;
@@ -187,15 +195,9 @@ bool load_layout(textfile::Reader& layout) {
     line.remove_prefix(end);
   }
   nbrechamp = tokens;
-  if (edition().check_layout_width) {
-    for (int k = 1; k < nbrechamp; ++k) {
-      if (lc[k] > kWidestTerminalField) {
-        std::fputs("Augmenter MAX_RECLEN et recompiler", stdout);
-        std::fflush(stdout);
-        return false;
-      }
-    }
-  }
+  if (edition().check_layout_width)
+    for (int k = 1; k < nbrechamp; ++k)
+      if (lc[k] > kWidestTerminalField) return false;
   return true;
 }
 

@@ -9,18 +9,23 @@
 
 /// What open_input found.
 enum class InputKind {
-  screen,      ///< "ECRAN" (or an empty name): labels typed at the screen
-  delimited,   ///< a data file of delimited records; the caller must get delimiteur
-  fixed,       ///< a data file of fixed-length records, its layout loaded
-  not_opened,  ///< the data file could not be opened; the caller reports it
-  too_wide,    ///< tavuunx: a layout width above 253; the message is out, the program must end with
-               ///< status 0
+  screen,        ///< "ECRAN" (or an empty name): labels typed at the screen
+  delimited,     ///< a data file of delimited records; the caller must get delimiteur
+  fixed,         ///< a data file of fixed-length records, its layout loaded
+  not_opened,    ///< the data file could not be opened; the caller reports it
+  too_wide,      ///< tavuunx: a layout width above 253; the caller reports kLayoutTooWide and ends
+  empty_layout,  ///< the layout gives no field of any width: the records are taken as
+                 ///< delimited, as with a layout that cannot be read (the caller must get
+                 ///< delimiteur), but a batch run refuses it rather than print nothing
 };
+
+/// tavuunx's report of a layout width above 253.
+constexpr const char* kLayoutTooWide = "Augmenter MAX_RECLEN et recompiler";
 
 /// Selects the job's input from its name and the layout file path (or none).
 InputKind open_input(std::string_view name, const std::optional<std::string>& layout);
-/// Reads the layout line from an open layout file into lc and nbrechamp; false (after
-/// its message) when tavuunx finds a width too large.
+/// Reads the layout line from an open layout file into lc and nbrechamp; false when
+/// tavuunx finds a width too large.
 bool load_layout(textfile::Reader& layout);
 /// Reads the next record of the data file into the job state and sets res; first is
 /// true for the first record of a run (the displacement is skipped then).

@@ -198,7 +198,7 @@ bool screen_count(MessagePlace& msg, Counters& n) {
 // Puts the data file back at its first record and reads it.
 bool first_record(MessagePlace& msg) {
   if (!pinput || !pinput->rewind()) {
-    msg.show("Err. fichier entree");
+    msg.report("Err. fichier entree");
     return false;
   }
   if (edition().windowed) msg.show("Please wait ...");
@@ -256,7 +256,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.
   if (inp_file && pinput && pinput->failed()) {
-    msg.show("Err. fichier entree");
+    msg.report("Err. fichier entree");
     return RUN_FAILED;
   }
   show_count(msg, n.imprimees);

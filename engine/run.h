@@ -24,6 +24,9 @@ class MessagePlace {
   virtual bool interactive() const = 0;
   /// Reports that the output could not be opened or written; err is the system's reason.
   virtual void output_failed(int err) = 0;
+  /// Reports why the run could not go on, a text without line end: at the message place,
+  /// unless the program puts failures elsewhere (a batch run, on standard error).
+  virtual void report(std::string_view text) { show(text); }
 };
 
 /// What a program adds to the run besides its message place.

@@ -58,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (edition().windowed) fuzz::fail("the windowed program refused a layout");
     return 0;
   }
-  if (kind != InputKind::delimited && kind != InputKind::fixed)
+  if (kind != InputKind::delimited && kind != InputKind::fixed && kind != InputKind::empty_layout)
     fuzz::fail("an existing data file was not opened as data");
-  if ((kind == InputKind::fixed) != (layout_arg && !(flags & 16)))
+  const bool layout_read = kind == InputKind::fixed || kind == InputKind::empty_layout;
+  if (layout_read != (layout_arg && !(flags & 16)))
     fuzz::fail("the layout file decides whether records are fixed");
+  if (kind == InputKind::empty_layout && FIXED) fuzz::fail("an empty layout cut the records");
   if (nbrechamp < 0 || nbrechamp >= edition().layout_widths) fuzz::fail("nbrechamp outside lc");
 
   const std::size_t first = one_pass(records.size());

@@ -121,7 +121,8 @@ void open_job(const Job& job) {
     fuzz::write_file(*layout, job.layout);
   }
   InputKind kind = open_input(data_path, layout);
-  if (kind != InputKind::delimited && kind != InputKind::fixed && kind != InputKind::too_wide)
+  if (kind != InputKind::delimited && kind != InputKind::fixed && kind != InputKind::too_wide &&
+      kind != InputKind::empty_layout)
     fuzz::fail("an existing data file was not opened");
 }
 

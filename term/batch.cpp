@@ -7,14 +7,7 @@
 #include "term/settings.h"
 
 int batch_run() {
-  switch (load_settings()) {
-    case Loaded::failed:
-      return 1;
-    case Loaded::too_wide:
-      return 0;
-    case Loaded::ready:
-      break;
-  }
+  if (load_settings() != Loaded::ready) return 1;
   const int status = run_terminal(true) == RUN_DONE ? 0 : 1;
   // Nobody watches a batch run: what the encodings could not keep is said where its
   // messages go.

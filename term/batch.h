@@ -4,5 +4,6 @@
 
 /// Loads the job from the settings file named by inifile and prints it; returns the exit
 /// status: 0 when everything was printed (and saved with -e), 1 when a file could not be
-/// opened, read or written, 0 after the message of a layout too wide.
+/// opened, read or written or the layout cannot cut the records (each reported on
+/// standard error).
 int batch_run();

@@ -46,10 +46,12 @@ InputKind mn_fichiers(const std::optional<std::string>& pathname) {
       out("Pas de fichier...");
       break;
     case InputKind::delimited:
+    case InputKind::empty_layout:
       read_delimiter();
       break;
     case InputKind::too_wide:
-      std::exit(0);  // "Augmenter MAX_RECLEN et recompiler" is on the screen already
+      out(kLayoutTooWide);
+      std::exit(0);
     case InputKind::screen:
     case InputKind::fixed:
       break;

@@ -38,6 +38,13 @@ std::optional<int16_t> TerminalPlace::ask_count() {
   return read_int16(answer);
 }
 
+void TerminalPlace::report(std::string_view text) {
+  if (batch_)
+    report_failure(text);
+  else
+    show(text);
+}
+
 void TerminalPlace::output_failed(int err) {
   report_reason("Erreur sortie ...:", output_failure_reason(err));
 }

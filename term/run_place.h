@@ -21,6 +21,8 @@ class TerminalPlace : public MessagePlace {
   bool interactive() const override { return !batch_; }
   /// Reports "Erreur sortie ...:" with the system's reason on standard error.
   void output_failed(int err) override;
+  /// Shows text at row 8, column 3; batch: writes it and a line end on standard error.
+  void report(std::string_view text) override;
 
  private:
   bool batch_;

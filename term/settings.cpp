@@ -122,6 +122,10 @@ void report_reason(const char* text, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", text, reason.c_str());
 }
 
+void report_failure(std::string_view text) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 Lookup read_inifile(const std::string& fileini, std::string_view section,
                     std::string_view parametre) {
   Lookup found;
@@ -169,7 +173,12 @@ Loaded load_settings() {
       report_error("Pas de fichier input ", errno);
       return Loaded::failed;
     case InputKind::too_wide:
-      return Loaded::too_wide;
+      report_failure(kLayoutTooWide);
+      return Loaded::failed;
+    case InputKind::empty_layout:
+      // Taken as delimited, the job would print none of the records it was saved for.
+      report_failure("Fichier format vide");
+      return Loaded::failed;
     case InputKind::delimited: {
       std::string d;
       if (!lookup("fichiers", "delimiteur", d)) return Loaded::failed;

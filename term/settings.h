@@ -25,9 +25,8 @@ Lookup read_inifile(const std::string& fileini, std::string_view section,
 
 /// What became of loading a settings file.
 enum class Loaded {
-  ready,     ///< the job is in the job state, format slot 0 selected
-  failed,    ///< the settings or data file could not be opened (reported); exit 1
-  too_wide,  ///< the layout file has a width too large (reported); exit 0
+  ready,   ///< the job is in the job state, format slot 0 selected
+  failed,  ///< the settings, data or layout file cannot serve (reported); exit 1
 };
 
 /// Fills the job state from the settings file named by inifile (-l), reporting on
@@ -46,3 +45,5 @@ bool save_settings(long imprimees);
 void report_error(const char* text, int err);
 /// Reports text and reason on standard error in the same form.
 void report_reason(const char* text, const std::string& reason);
+/// Reports text and a line end on standard error.
+void report_failure(std::string_view text);

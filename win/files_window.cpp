@@ -23,6 +23,7 @@ int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pat
       wnprintf("\n\nPas de fichier...");  // from the end of the name: the window's last row
       break;
     case InputKind::delimited:
+    case InputKind::empty_layout:
       delimiteur = query_at(0, 60, 1).text;  // nothing typed is an empty delimiter, not a default
       break;
     default:

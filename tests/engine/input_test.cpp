@@ -87,7 +87,7 @@ struct LayoutCase {
 class Layouts : public Input, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(Layouts, CutAtSemicolons) {
-  fixed("", GetParam().line);
+  open_input(write("data.dat", ""), write("format.def", GetParam().line));
   EXPECT_EQ(nbrechamp, GetParam().nbrechamp);
   for (std::size_t k = 0; k < GetParam().widths.size(); ++k)
     EXPECT_EQ(lc[k + 1], GetParam().widths[k]);
@@ -109,7 +109,8 @@ TEST_F(Input, TerminalAcceptsWidth253AndStopsAt254) {
   EXPECT_EQ(lc[1], 253);
   testing::internal::CaptureStdout();
   InputKind kind = open_input(write("data.dat", ""), write("format.def", "10;254;\n"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Augmenter MAX_RECLEN et recompiler");
+  // The message is the caller's: a batch run puts it elsewhere than the screen.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(kind, InputKind::too_wide);
   // The last token is the line end, not a field: a large one is not tested.
   fixed("", "10;999");
@@ -275,10 +276,18 @@ TEST_F(Input, SingleFieldLayoutEndsAtTheEndOfTheFile) {
   EXPECT_EQ(records(1), (Records{{"abc"}, {"def"}, {"g"}}));
 }
 
-TEST_F(Input, LayoutsWithoutBytesEndAtOnce) {
-  for (const char* layout : {"", ";\n", "0;0;\n", "-4;\n"}) {
-    fixed("abcdef", layout);
-    EXPECT_TRUE(records(1).empty()) << layout;
+TEST_F(Input, LayoutsWithoutBytesAreTakenAsDelimited) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    for (const char* layout : {"", "\n", ";\n", "0;0;\n", "-4;\n", "10;"}) {
+      SCOPED_TRACE(layout);
+      FIXED = 1;
+      EXPECT_EQ(open_input(write("data.txt", "ab;c\nd\n"), write("format.def", layout)),
+                InputKind::empty_layout);
+      EXPECT_EQ(FIXED, 0);
+      delimiteur = ";";
+      EXPECT_EQ(records(2), (Records{{"ab", "c"}, {"d", ""}}));
+    }
   }
 }
 

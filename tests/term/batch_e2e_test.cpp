@@ -27,18 +27,28 @@ class BatchTest : public ::testing::Test {
     for (auto& f : fs::directory_iterator(batch_fixture("")))
       fs::copy_file(f.path(), dir.path(f.path().filename().string()));
   }
-  // Runs tavuunx with args in the folder and waits until it ends.
-  void run(std::vector<std::string> args) {
+  // Runs tavuunx with args in the folder and waits until it ends; apart: its standard
+  // error goes to a file of its own (errors()) rather than to the terminal.
+  void run(std::vector<std::string> args, bool apart = false) {
     Launch launch;
     launch.args = std::move(args);
     launch.cwd = dir.path("");
+    if (apart) launch.stderr_file = errors_file.path("stderr");
     session = std::make_unique<TerminalSession>(TAVUUNX_PATH, launch);
     ASSERT_TRUE(session->wait_for_exit());
+  }
+  std::string errors() const { return errors_file.read("stderr"); }
+  // A copy of a settings fixture with one text replaced; returns its name.
+  std::string edited(const std::string& ini, const std::string& from, const std::string& to) {
+    std::string job = slurp(dir.path(ini));
+    job.replace(job.find(from), from.size(), to);
+    dir.write("edited.ini", job);
+    return "edited.ini";
   }
   std::string labels() const { return slurp(dir.path("etiquettes.prn")); }
   std::string screen() const { return session->screen_dump(); }
 
-  runtest::Scratch dir;
+  runtest::Scratch dir, errors_file;
   std::unique_ptr<TerminalSession> session;
 };
 
@@ -181,11 +191,31 @@ TEST_F(BatchTest, MillionLabelsAreCountedAndSavedWhole) {
   EXPECT_NE(slurp(dir.path("saved.ini")).find("nombre=1000000\r\n"), std::string::npos);
 }
 
-TEST_F(BatchTest, LayoutTooWideEndsWithItsMessage) {
-  dir.write("fixe.def", "254;1;\n");
-  run({"-l", "fixed.ini", "-f", "fixe.def"});
-  EXPECT_TRUE(session->exited_with(0));
-  EXPECT_EQ(session->row(1), "Augmenter MAX_RECLEN et recompiler");
+// A batch run that cannot print its job says why on standard error, a whole line, and
+// ends with status 1; nothing reaches standard output and nothing is saved.
+TEST_F(BatchTest, FailuresGoToStandardErrorWithStatus1) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* errors;
+  };
+  dir.write("wide.def", "254;1;\n");
+  const Case cases[] = {
+      {{"-l", "fixed.ini", "-f", "wide.def"}, "Augmenter MAX_RECLEN et recompiler\n"},
+      {{"-l", "fixed.ini", "-f", "/dev/null"}, "Fichier format vide\n"},
+      {{"-l", edited("delimited.ini", "donnees=adresses.txt", "donnees=/dev/tty")},
+       "Err. fichier entree\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errors);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-e", "saved.ini"});
+    fs::remove(dir.path("saved.ini"));
+    run(args, true);
+    EXPECT_TRUE(session->exited_with(1));
+    EXPECT_EQ(errors(), c.errors);
+    EXPECT_EQ(session->output(), "");
+    EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
+  }
 }
 
 // The lookup's own rules, through the real program: a key followed by letters is found,

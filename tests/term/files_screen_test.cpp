@@ -103,13 +103,16 @@ TEST(FilesScreen, WithALayoutFileBothFilesMakeAFixedJobWithNoDelimiterQuestion) 
   ASSERT_TRUE(files_done(t, PRESENTATION));
 }
 
-TEST(FilesScreen, WithAMissingLayoutFileTheDelimiterIsAsked) {
-  Folder dir;
-  dir.write("adresses.txt", "a;b;\n");
-  TerminalSession t(TAVUUNX_PATH, in(dir, {"-f", "absent.def"}));
-  ASSERT_TRUE(choose(t, FORMATS, FICHIERS));
-  ASSERT_TRUE(fill(t, 6, 23, "adresses.txt"));
-  ASSERT_TRUE(cursor_at(t, 6, 63));
+TEST(FilesScreen, WithAMissingOrEmptyLayoutFileTheDelimiterIsAsked) {
+  for (const char* layout : {"absent.def", "/dev/null"}) {
+    SCOPED_TRACE(layout);
+    Folder dir;
+    dir.write("adresses.txt", "a;b;\n");
+    TerminalSession t(TAVUUNX_PATH, in(dir, {"-f", layout}));
+    ASSERT_TRUE(choose(t, FORMATS, FICHIERS));
+    ASSERT_TRUE(fill(t, 6, 23, "adresses.txt"));
+    ASSERT_TRUE(cursor_at(t, 6, 63));
+  }
 }
 
 TEST(FilesScreen, ANameStopsAtTwentyFiveCharacters) {

@@ -100,15 +100,20 @@ TEST_F(FilesWindow, ALayoutFileMakesFixedRecords) {
   EXPECT_EQ(keys_left(), 0u) << "no delimiter asked";
 }
 
-TEST_F(FilesWindow, AMissingLayoutFileMakesDelimitedRecords) {
+TEST_F(FilesWindow, AMissingOrEmptyLayoutFileMakesDelimitedRecords) {
   std::filesystem::current_path(dir);
   write("fixe.dat", "0123456789");
-  line("fixe.dat");
-  line(",");
-  line("out.txt");
-  files(at("absent.def"));
-  EXPECT_EQ(FIXED, 0);
-  EXPECT_EQ(delimiteur, std::string(","));
+  for (std::string layout : {at("absent.def"), std::string("/dev/null")}) {
+    SCOPED_TRACE(layout);
+    FIXED = 1;
+    line("fixe.dat");
+    line(",");
+    line("out.txt");
+    files(layout);
+    EXPECT_EQ(FIXED, 0);
+    EXPECT_EQ(delimiteur, std::string(","));
+    EXPECT_EQ(keys_left(), 0u);
+  }
 }
 
 TEST_F(FilesWindow, NamesTakeNineteenCharactersAndTheDelimiterOne) {
