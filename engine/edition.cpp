@@ -17,6 +17,7 @@ const Edition terminal_edition = {
     .format_report_on_stderr = false,
     .format_report_search_codes = false,
     .alloc_failure = "Erreur allocation m\x82moire",
+    .output_is_job_file = "Erreur sortie ...: fichier d'entree",
 };
 
 const Edition windowed_edition = {
@@ -37,6 +38,9 @@ const Edition windowed_edition = {
     .format_report_on_stderr = true,
     .format_report_search_codes = true,
     .alloc_failure = nullptr,
+    .output_is_job_file =
+        "Sortie = entr\x82"
+        "e ...",  // the width of the menu's message line
 };
 
 const Edition* edition_detail::current = &terminal_edition;

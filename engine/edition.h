@@ -19,6 +19,7 @@ struct Edition {
   bool format_report_on_stderr;     ///< that report goes to standard error, not the screen
   bool format_report_search_codes;  ///< its %d is the search's own number, not the line's
   const char* alloc_failure;        ///< a decoded control string got no storage; null: silent
+  const char* output_is_job_file;   ///< refusal of an output that is a file the job reads
 };
 
 /// The terminal program's values.

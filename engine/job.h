@@ -21,7 +21,7 @@ extern int ALECRAN;                               ///< 1 when the labels are typ
 extern std::unique_ptr<textfile::Reader> pinput;  ///< the open data file
 extern int FIXED;                                 ///< 1 for fixed-length records
 extern std::optional<std::string> delimiteur;     ///< its first character separates fields
-extern std::optional<std::string> formatfile;     ///< layout file named with -f
+extern std::optional<std::string> formatfile;     ///< layout file named with -f (tavu: argument 1)
 extern int16_t lc[NLC];                           ///< field widths from lc[1]; lc[0] working
 extern int nbrechamp;                             ///< tokens on the layout line
 extern int16_t deplacement;                       ///< bytes skipped before the first record

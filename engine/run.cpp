@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "engine/cadrage.h"
 #include "engine/clean.h"
@@ -12,6 +13,7 @@
 #include "engine/job.h"
 #include "engine/number.h"
 #include "engine/output.h"
+#include "engine/spooler.h"
 
 namespace {
 
@@ -217,6 +219,22 @@ bool close_output(MessagePlace& msg) {
   return ok;
 }
 
+// Opening the output empties it: when it is one of the files the job reads or writes
+// (under any name or link), that file would be lost before it is read, or the labels
+// lost when it is written after them.
+bool output_is_a_job_file() {
+  // Standard output and the print spooler are no file of the job under any name.
+  if (standard_output_name(outputfile) || printer_name(outputfile)) return false;
+  const std::optional<textfile::FileId> out = textfile::file_id(outputfile);
+  if (!out) return false;  // a printer, /dev/null, a pipe: writing there loses nothing
+  if (inputfile != "ECRAN" && pinput && pinput->id() == out) return true;
+  std::vector<std::string> names{format_name, own_format_name};  // the latter may be ""
+  for (const std::optional<std::string>* name : {&formatfile, &inifile, &writefile})
+    if (*name) names.push_back(**name);
+  return std::any_of(names.begin(), names.end(),
+                     [&out](const std::string& n) { return textfile::file_id(n) == out; });
+}
+
 void show_count(MessagePlace& msg, long imprimees) {
   char text[64];
   std::snprintf(text, sizeof text, edition().count_message, imprimees);
@@ -228,6 +246,10 @@ void show_count(MessagePlace& msg, long imprimees) {
 int execution(MessagePlace& msg, const RunSteps& steps) {
   if (FORMAT < 0 || FORMAT >= NSLOTS) return RUN_FAILED;
   const Sheet s = sheet_of(FORMAT);
+  if (output_is_a_job_file()) {
+    msg.report(edition().output_is_job_file);
+    return RUN_FAILED;
+  }
   poutput = open_output(outputfile);
   if (!poutput) {
     msg.output_failed(errno);

@@ -144,7 +144,22 @@ void keep_owner(int fd, const struct stat& old) {
   [[maybe_unused]] int group_kept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
+std::optional<FileId> regular_id(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, ""};
+}
+
 }  // namespace
+
+std::optional<FileId> file_id(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return regular_id(st);
+  if (errno != ENOENT) return std::nullopt;
+  const std::string name = name_of(path);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  if (::stat(folder_of(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, name};
+}
 
 void inject_fault(long nth, bool sticky) {
   fault_countdown = nth;
@@ -190,6 +205,12 @@ std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool wr
 
 Reader::~Reader() {
   ::close(fd_);
+}
+
+std::optional<FileId> Reader::id() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  return regular_id(st);
 }
 
 bool Reader::fill() {

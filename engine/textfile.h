@@ -4,9 +4,12 @@
 // needs: reading turns CR LF into one line end and stops at a byte 26, writing turns every
 // line feed into CR LF. Every file the engine touches goes through here, which is also
 // where tests make the Nth operation fail.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,19 @@ namespace textfile {
 
 /// Text mode translates line ends and knows the end-of-data byte; binary mode does not.
 enum class Mode { text, binary };
+
+/// Which file a name stands for: its device and inode, so that links and other spellings
+/// of one file are the same file. A file still to be made is named by its folder's device
+/// and inode and its name in that folder.
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  std::string name;  ///< empty for a file that exists
+  bool operator==(const FileId&) const = default;
+};
+/// The identity of the regular file path names, or of the one it would create; none for
+/// a device, a pipe or anything else that writing does not empty, or a path past reach.
+std::optional<FileId> file_id(const std::string& path);
 
 /// A file open for reading, buffered.
 class Reader {
@@ -46,6 +62,8 @@ class Reader {
   /// True when a read failed since the file was opened or last rewound: what was read
   /// ended early, not at the end of the file, and must not be taken for the whole.
   bool failed() const { return failed_; }
+  /// The identity of the open file (none unless it is a regular file).
+  std::optional<FileId> id() const;
 
  private:
   Reader(int fd, Mode mode) : fd_(fd), mode_(mode) {}

@@ -142,6 +142,7 @@ int tavu_main(int argc, char** argv) {
   Session s;
   const int first = 1 + taken;  // the old command line's first argument
   if (argc > first) s.pathname = argv[first];
+  formatfile = s.pathname;  // the job's layout file, which no output may print over
   if (argc > first + 1) s.displacement = argv[first + 1];
 
   int mode = 0, columns = 0, page = 0;

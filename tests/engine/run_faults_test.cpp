@@ -75,6 +75,52 @@ TEST_F(RunFaultTest, OutputThatCannotBeOpenedIsReportedAndNothingRuns) {
   EXPECT_FALSE(saved);
 }
 
+TEST_F(RunFaultTest, OutputThatIsAJobFileIsRefusedBeforeItIsEmptied) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    SCOPED_TRACE(e->windowed);
+    fresh(*e);
+    use_format({.N = 1, .C = 4, .L = 1});
+    delimited_job(dir, "ab;c\n", {"1"});
+    const std::string data = dir.path("data.txt");
+    const std::string formats = "F;1;4;1;0;0;0;0;0;;;\r\n";
+    format_name = dir.write("formats.txt", formats);
+    formatfile = dir.write("format.def", "4;\n");
+    inifile = dir.write("job.ini", "[format]\n");
+    writefile = dir.path("saved.ini");  // not yet made: the run's last step makes it
+    std::filesystem::remove(dir.path("hard.txt"));
+    std::filesystem::remove(dir.path("soft.txt"));
+    std::filesystem::create_hard_link(data, dir.path("hard.txt"));
+    std::filesystem::create_symlink(data, dir.path("soft.txt"));
+    std::filesystem::create_directories(dir.path("sub"));
+    for (std::string out :
+         {data, dir.path("./data.txt"), dir.path("hard.txt"), dir.path("soft.txt"), *formatfile,
+          format_name, *inifile, *writefile, dir.path("sub/../saved.ini")}) {
+      SCOPED_TRACE(out);
+      outputfile = out;
+      msg = FakePlace();
+      bool saved = false;
+      EXPECT_EQ(execution(msg, {.argument = {}, .last = [&](long) { return saved = true; }}),
+                RUN_FAILED);
+      EXPECT_EQ(msg.all(), e->output_is_job_file);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(slurp(data), "ab;c\n");
+      EXPECT_EQ(slurp(format_name), formats);
+      EXPECT_EQ(slurp(*formatfile), "4;\n");
+      EXPECT_EQ(slurp(*inifile), "[format]\n");
+      EXPECT_FALSE(std::filesystem::exists(*writefile));
+    }
+    // A device is never one of them, even when a job file names it too; nor is a new file.
+    writefile.reset();
+    for (std::string out : {std::string("/dev/null"), dir.path("out.prn")}) {
+      outputfile = out;
+      formatfile = "/dev/null";
+      msg = FakePlace();
+      EXPECT_EQ(execution(msg), RUN_DONE) << out;
+    }
+  }
+  format_name = "formats.txt";
+}
+
 TEST_F(RunFaultTest, FullDeviceStopsTheRunWithoutCountOrSettings) {
   // Enough alignment pages to run for ages if the run went on after the first failure.
   use_format({.N = 3, .C = 35, .L = 5, .V = 1, .R = 32767, .P = 32767, .before = "[B]"});

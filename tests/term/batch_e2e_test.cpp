@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,20 @@ class BatchTest : public ::testing::Test {
     ASSERT_TRUE(session->wait_for_exit());
   }
   std::string errors() const { return errors_file.read("stderr"); }
-  // A copy of a settings fixture with one text replaced; returns its name.
-  std::string edited(const std::string& ini, const std::string& from, const std::string& to) {
+  // Writes name, a copy of the settings file ini with one text replaced; returns name.
+  std::string edited(const std::string& name, const std::string& ini, const std::string& from,
+                     const std::string& to) {
     std::string job = slurp(dir.path(ini));
     job.replace(job.find(from), from.size(), to);
-    dir.write("edited.ini", job);
-    return "edited.ini";
+    dir.write(name, job);
+    return name;
+  }
+  // Every file of the folder but the labels, with its bytes.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> all;
+    for (auto& f : fs::directory_iterator(dir.path()))
+      if (f.path().filename() != "etiquettes.prn") all[f.path().string()] = slurp(f.path());
+    return all;
   }
   std::string labels() const { return slurp(dir.path("etiquettes.prn")); }
   std::string screen() const { return session->screen_dump(); }
@@ -192,28 +201,38 @@ TEST_F(BatchTest, MillionLabelsAreCountedAndSavedWhole) {
 }
 
 // A batch run that cannot print its job says why on standard error, a whole line, and
-// ends with status 1; nothing reaches standard output and nothing is saved.
+// ends with status 1; nothing reaches standard output, no file of the job is touched and
+// nothing is saved. An output that is one of the job's files is refused before it is
+// opened, whatever name it has there.
 TEST_F(BatchTest, FailuresGoToStandardErrorWithStatus1) {
   struct Case {
     std::vector<std::string> args;
     const char* errors;
   };
   dir.write("wide.def", "254;1;\n");
+  const char* same = "Erreur sortie ...: fichier d'entree\n";
+  const std::string output = "etiquettes=etiquettes.prn";
   const Case cases[] = {
       {{"-l", "fixed.ini", "-f", "wide.def"}, "Augmenter MAX_RECLEN et recompiler\n"},
       {{"-l", "fixed.ini", "-f", "/dev/null"}, "Fichier format vide\n"},
-      {{"-l", edited("delimited.ini", "donnees=adresses.txt", "donnees=/dev/tty")},
+      {{"-l", edited("tty.ini", "delimited.ini", "donnees=adresses.txt", "donnees=/dev/tty")},
        "Err. fichier entree\n"},
+      {{"-l", edited("data.ini", "delimited.ini", output, "etiquettes=./adresses.txt")}, same},
+      {{"-l", edited("self.ini", "delimited.ini", output, "etiquettes=self.ini")}, same},
+      {{"-l", edited("saved.ini.in", "delimited.ini", output, "etiquettes=saved.ini")}, same},
+      {{"-l", edited("layout.ini", "fixed.ini", output, "etiquettes=fixe.def"), "-f", "fixe.def"},
+       same},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.errors);
+    SCOPED_TRACE(c.args[1]);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-e", "saved.ini"});
-    fs::remove(dir.path("saved.ini"));
+    const auto before = files();
     run(args, true);
     EXPECT_TRUE(session->exited_with(1));
     EXPECT_EQ(errors(), c.errors);
     EXPECT_EQ(session->output(), "");
+    EXPECT_EQ(files(), before);
     EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
   }
 }

@@ -62,4 +62,34 @@ TEST_F(RunPlace, SettingsFileThatCannotBeWrittenIsReportedAfterTheLabels) {
   EXPECT_EQ(dir.read("out.txt"), "Salut \r\n\f");
 }
 
+// An output that is one of the job's own files is refused before it is opened, and the
+// file stays as it was: the data file under another spelling, the -e file still to come.
+TEST_F(RunPlace, OutputThatIsAJobFileIsRefusedAndNothingIsEmptied) {
+  dir.write("data.txt", "Marie;Lyon\n");
+  const std::string formats = dir.read("formats.txt");
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"-e", "job.ini"}));
+  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
+  ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
+  t.press("Down");
+  ASSERT_TRUE(t.wait_for_text_at(6, 3, ">"));
+  t.press("Enter");
+  int mark = FICHIERS;
+  for (const char* out : {"./data.txt", "job.ini", "formats.txt"}) {
+    SCOPED_TRACE(out);
+    ASSERT_TRUE(choose(t, mark, FICHIERS));
+    ASSERT_TRUE(fill(t, 6, 23, "data.txt"));
+    ASSERT_TRUE(fill(t, 6, 63, ";"));
+    ASSERT_TRUE(fill(t, 7, 23, out));
+    ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+    ASSERT_TRUE(fill(t, 5, 2, "1"));
+    ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+    ASSERT_TRUE(t.wait_for_text_at(8, 3, "Erreur sortie ...: fichier d'entree"));
+    mark = QUITTER;
+  }
+  ASSERT_TRUE(quit(t, QUITTER));
+  EXPECT_EQ(dir.read("data.txt"), "Marie;Lyon\n");
+  EXPECT_EQ(dir.read("formats.txt"), formats);
+  EXPECT_FALSE(dir.has("job.ini"));
+}
+
 }  // namespace

@@ -280,6 +280,39 @@ TEST(TavuJob, FixedRecordsFromTheLayoutAndDisplacementOfTheCommandLine) {
   EXPECT_NE(d.read("fixe.prn")->find("Antoine Ma"), std::string::npos);
 }
 
+// An output that is one of the job's own files (the layout of the command line, the data
+// under another spelling) is refused at the message place before it is opened.
+TEST(TavuJob, OutputThatIsAJobFileIsRefusedAndNothingIsEmptied) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("format.def", "10;17;8;20;\r\n");
+  d.write("fixe.dat", fixture("fixe.dat"));
+  TerminalSession t(d.program(), d.launch({"format.def"}));
+  ASSERT_TRUE(menu_ready(t, 1));
+  ASSERT_TRUE(choose_format(t, 2));
+  for (const char* out : {"format.def", "./fixe.dat"}) {
+    SCOPED_TRACE(out);
+    t.send(alt('i'));
+    ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+    enter(t, "fixe.dat");
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{7, 23}; }, "the output name"));
+    enter(t, out);
+    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+    t.send(alt('p'));
+    ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+    enter(t, "1");
+    enter(t, "2");
+    enter(t, "3+4");
+    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+    t.send(alt('e'));
+    ASSERT_TRUE(t.wait_for_text_at(10, 3,
+                                   utf8("Sortie = entr\x82"
+                                        "e ...")));
+  }
+  quit(t);
+  EXPECT_EQ(d.read("format.def"), "10;17;8;20;\r\n");
+  EXPECT_EQ(d.read("fixe.dat"), fixture("fixe.dat"));
+}
+
 }  // namespace
 
 namespace {
