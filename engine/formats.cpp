@@ -144,6 +144,10 @@ void store_new_format_field(int k, std::string_view text) {
   }
 }
 
+const char* new_format_field_refuses(int k) {
+  return k == 1 || k > 1 + kNumbers ? FORMATS_SEPARATOR : "";
+}
+
 namespace {
 
 // Loads the table again from what the file holds now: other programs may have added

@@ -13,6 +13,9 @@
 constexpr int NSLOTS = 18;               ///< slots 0..17
 constexpr int MAX_FORMATS = 17;          ///< formats the file can hold
 constexpr std::size_t LIBELLE_MAX = 34;  ///< characters a format name keeps
+/// What ends each column of a formats file line: no name or page string may hold it, or
+/// the line would load again as another format.
+constexpr const char* FORMATS_SEPARATOR = ";";
 
 extern std::string libelle[NSLOTS];                 ///< format names
 extern int16_t etilar[NSLOTS];                      ///< labels across
@@ -50,6 +53,9 @@ constexpr int NEW_FORMAT_FIELDS = 11;
 /// into slot 0; an empty entry keeps what the slot had. The form asks the width and the
 /// height of a label before the labels across, which is not the order of the columns.
 void store_new_format_field(int k, std::string_view text);
+/// The characters that field k of the new-format form refuses: FORMATS_SEPARATOR in the
+/// name and the page strings, none in the numbers.
+const char* new_format_field_refuses(int k);
 
 extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
 extern int FORMAT;     ///< the slot the job uses

@@ -73,7 +73,7 @@ int type_field(int k) {
   const Field& f = kFields[k - 1];
   pos(f.row, f.col);
   char reponse[81];
-  const int scan = acceptc(reponse, f.width);
+  const int scan = acceptc(reponse, f.width, new_format_field_refuses(k));
   store_new_format_field(k, reponse);
   return scan;
 }

@@ -49,7 +49,7 @@ std::string answer() {
 // Takes field k of the form into slot 0; returns the key that ended it.
 int type_field(int k) {
   const Field& field = fields[k - 1];
-  const Answer a = query_at(field.row, field.col, field.length);
+  const Answer a = query_at(field.row, field.col, field.length, new_format_field_refuses(k));
   store_new_format_field(k, a.text);
   return a.scan;
 }

@@ -9,8 +9,9 @@ struct Answer {
   int scan = 0;
 };
 
-/// Reads at most length characters (0 to 79), with echo, at the current window's cursor.
-Answer query(int length);
+/// Reads at most length characters (0 to 79), with echo, at the current window's cursor;
+/// a character of refused beeps and is not taken.
+Answer query(int length, const char* refused = "");
 
 /// Moves the current window's cursor to row, col, then reads as query does.
-Answer query_at(int row, int col, int length);
+Answer query_at(int row, int col, int length, const char* refused = "");

@@ -45,6 +45,15 @@ TEST_F(QueryTest, AtMostSizeMinusOneCharactersAndABeepBeyond) {
   EXPECT_EQ(row(0), "1234      ");
 }
 
+TEST_F(QueryTest, RefusedCharactersBeepAndAreNotTaken) {
+  type_text("a;b;");
+  type({keys::enter});
+  EXPECT_EQ(wnquery_except(buf, 30, &scan, ";"), 2);
+  EXPECT_STREQ(buf, "ab");
+  EXPECT_EQ(shown_.beeps, 2);
+  EXPECT_EQ(row(0), "ab        ");
+}
+
 TEST_F(QueryTest, SizeOneTakesNothing) {
   type_text("a");
   type({keys::enter});

@@ -199,6 +199,31 @@ TEST(FormatsForm, YesAppendsTheNewFormatAsTheLastLineInTheWritersLayout) {
   ASSERT_TRUE(t.wait_for_text_at(10, 1, "#" + std::string(30, '+') + "$"));
 }
 
+TEST(FormatsForm, ASemicolonIsRefusedInTheNameAndThePageStrings) {
+  Folder dir;
+  dir.write("formats.txt", "");
+  TerminalSession t(TAVUUNX_PATH, in(dir));
+  ASSERT_TRUE(choose(t, FORMATS, FORMATS));
+  ASSERT_TRUE(open_form(t));
+  // Each field as typed, and what the field keeps.
+  const std::pair<std::string, std::string> typed[] = {
+      {"A;B", "AB"}, {"30", "30"}, {"5", "5"}, {"2", "2"}, {"4", "4"},
+      {"1", "1"},    {"3", "3"},   {"7", "7"}, {"1", "1"}, {"\\027;E", "\\027E"},
+      {";x;", "x"}};
+  int bells = 0;
+  for (int k = 0; k < 11; ++k) {
+    const auto& [text, kept] = typed[k];
+    t.send(text);
+    bells += static_cast<int>(text.size() - kept.size());
+    ASSERT_TRUE(t.wait_for_bells(bells));
+    ASSERT_TRUE(cursor_at(t, kField[k].first, kField[k].second + static_cast<int>(kept.size())));
+    t.press("Enter");
+  }
+  ASSERT_TRUE(fill(t, 20, 56, "O"));
+  ASSERT_TRUE(menu_at(t, FICHIERS));
+  EXPECT_EQ(dir.read("formats.txt"), format_line("AB", 2, 30, 5, 3, 4, 1, 7, 1, "\\027E", "x"));
+}
+
 TEST(FormatsForm, AnEmptyNameKeepsTheCreationEntrysName) {
   Folder dir;
   dir.write("formats.txt", "");

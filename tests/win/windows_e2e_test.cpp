@@ -123,6 +123,25 @@ TEST(TavuFormats, WithoutFormatsFileTheCreationEntryAloneAndOCreatesTheFile) {
   EXPECT_EQ(t.text_at(10, 2, 18), std::string(18, ' ')) << "cleared at the next choice";
 }
 
+TEST(TavuFormats, ASemicolonIsRefusedInTheNameAndThePageStrings) {
+  TavuDir d;
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t));
+  ASSERT_TRUE(open_chooser(t));
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_for_text(" Nouveau format "));
+  enter(t, "A;B");
+  for (const char* n : {"25", "4", "3", "2", "1", "0", "7", "0"}) enter(t, n);
+  enter(t, "\\027;E");
+  enter(t, ";x;");
+  ASSERT_TRUE(t.wait_for_text(utf8("Format \x85 ins\x82rer dans le fichier des formats (O/N) : ")));
+  EXPECT_EQ(t.bells(), 4);
+  enter(t, "O");
+  ASSERT_TRUE(t.wait_for_row(6, execution_row));
+  EXPECT_EQ(d.read("formats.txt"), std::string("AB") + std::string(28, ' ') +
+                                       ";   3;  25;   4;   0;   2;   1;   7;   0;\\027E;x;\r\n");
+}
+
 TEST(TavuFormats, TheFormatsFileIsTheOneBesideTheProgram) {
   TavuDir d(fixture("formats.txt"));
   TavuDir elsewhere(format_line("Du dossier courant", 1, 10, 1));

@@ -163,6 +163,9 @@ int wnprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Returns the number of characters, or -1 (WN_BAD_ARGUMENT, WN_NO_CURRENT,
 /// WN_NO_INPUT; the buffer then holds what was typed and *scan is 0).
 int wnquery(char* buffer, int size, int* scan);
+/// wnquery, except that a character of refused beeps and is not taken, as one past the
+/// end does.
+int wnquery_except(char* buffer, int size, int* scan, const char* refused);
 
 /// Option numbers of wnsetopt.
 enum : int { WN_OPT_ATTR = 20 };

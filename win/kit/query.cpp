@@ -1,6 +1,7 @@
 // Line input in a window: typed characters echoed at the cursor, Backspace, and the
 // keys that end a line.
 
+#include <cstring>
 #include <vector>
 
 #include "win/kit/output.h"
@@ -41,6 +42,10 @@ void echo(WINDOW& win, std::vector<Spot>& spots, unsigned char ch) {
 }  // namespace
 
 int wnquery(char* buffer, int size, int* scan) {
+  return wnquery_except(buffer, size, scan, "");
+}
+
+int wnquery_except(char* buffer, int size, int* scan, const char* refused) {
   if (!buffer || size < 1) return wn_fail(WN_BAD_ARGUMENT, -1);
   WINDOW* win = desk().current;
   if (!win) return wn_fail(WN_NO_CURRENT, -1);
@@ -65,7 +70,7 @@ int wnquery(char* buffer, int size, int* scan) {
       }
       continue;
     }
-    if (len >= size - 1) {
+    if (len >= size - 1 || (refused && std::strchr(refused, key->ch))) {
       desk_beep();
       continue;
     }
