@@ -124,6 +124,31 @@ testing::AssertionResult screen_labels_of_the_first_format(TerminalSession& t,
   return t.wait_for_text("Texte a imprimer");
 }
 
+// Files: fixe.dat, fixed records by the layout of the command line, output out;
+// Presentation: fields 1, 2 and 3+4; then Execution.
+testing::AssertionResult fixed_job_to_execution(TerminalSession& t, const std::string& out) {
+  t.send(alt('i'));
+  if (auto r = t.wait_for_text(" Fichiers "); !r) return r;
+  enter(t, "fixe.dat");
+  if (auto r = t.wait_until(
+          [&] {
+            return t.cursor() == std::pair{7, 23};
+          },
+          "no delimiter: the output name");
+      !r)
+    return r;
+  enter(t, out);
+  if (auto r = t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"); !r) return r;
+  t.send(alt('p'));
+  if (auto r = t.wait_for_text("Placez les champs"); !r) return r;
+  enter(t, "1");
+  enter(t, "2");
+  enter(t, "3+4");
+  if (auto r = t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"); !r) return r;
+  t.send(alt('e'));
+  return testing::AssertionSuccess();
+}
+
 // Quits from the main menu and checks the terminal is given back as it was found.
 void quit(TerminalSession& t) {
   t.send(alt('q'));
@@ -242,23 +267,7 @@ TEST(TavuJob, FixedRecordsFromTheLayoutAndDisplacementOfTheCommandLine) {
   TerminalSession t(d.program(), d.launch({"format.def", "d=5"}));
   ASSERT_TRUE(menu_ready(t, 1));
   ASSERT_TRUE(choose_format(t, 2));
-  t.send(alt('i'));
-  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
-  enter(t, "fixe.dat");
-  ASSERT_TRUE(t.wait_until(
-      [&] {
-        return t.cursor() == std::pair{7, 23};
-      },
-      "no delimiter: the output name"));
-  enter(t, "fixe.prn");
-  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-  t.send(alt('p'));
-  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
-  enter(t, "1");
-  enter(t, "2");
-  enter(t, "3+4");
-  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-  t.send(alt('e'));
+  ASSERT_TRUE(fixed_job_to_execution(t, "fixe.prn"));
   ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     2 \x82tiquettes.")));
   quit(t);
 
@@ -291,19 +300,7 @@ TEST(TavuJob, OutputThatIsAJobFileIsRefusedAndNothingIsEmptied) {
   ASSERT_TRUE(choose_format(t, 2));
   for (const char* out : {"format.def", "./fixe.dat"}) {
     SCOPED_TRACE(out);
-    t.send(alt('i'));
-    ASSERT_TRUE(t.wait_for_text(" Fichiers "));
-    enter(t, "fixe.dat");
-    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{7, 23}; }, "the output name"));
-    enter(t, out);
-    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-    t.send(alt('p'));
-    ASSERT_TRUE(t.wait_for_text("Placez les champs"));
-    enter(t, "1");
-    enter(t, "2");
-    enter(t, "3+4");
-    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-    t.send(alt('e'));
+    ASSERT_TRUE(fixed_job_to_execution(t, out));
     ASSERT_TRUE(t.wait_for_text_at(10, 3,
                                    utf8("Sortie = entr\x82"
                                         "e ...")));
