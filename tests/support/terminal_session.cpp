@@ -89,11 +89,6 @@ std::vector<std::string> build_env(const Launch& l) {
 [[noreturn]] void run_child(int slave, const std::string& program, const Launch& l,
                             const std::vector<std::string>& env) {
   if (login_tty(slave) != 0) _exit(126);
-  if (!l.stderr_file.empty()) {
-    int fd = open(l.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
-    close(fd);
-  }
   pid_t job = fork();
   if (job < 0) _exit(126);
   if (job > 0) run_as_job(job);

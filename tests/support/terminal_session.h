@@ -50,9 +50,6 @@ struct Launch {
   std::string term = "xterm-256color";  ///< TERM
   std::string lang = "C.UTF-8";         ///< LANG; empty leaves it unset
   std::string lc_all;                   ///< LC_ALL; empty leaves it unset
-  /// When set, standard error goes to this file (emptied first) instead of the terminal,
-  /// so that a test can tell what the program writes there from what it shows.
-  std::string stderr_file;
   /// More environment entries (name, value), set after the above; they override.
   std::vector<std::pair<std::string, std::string>> env;
   /// The longest any wait may take before it fails.

@@ -8,6 +8,7 @@
 
 #include "tests/engine/run_support.h"
 #include "tests/support/case_name.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/terminal_session.h"
 
 namespace {
@@ -28,17 +29,20 @@ class BatchTest : public ::testing::Test {
     for (auto& f : fs::directory_iterator(batch_fixture("")))
       fs::copy_file(f.path(), dir.path(f.path().filename().string()));
   }
-  // Runs tavuunx with args in the folder and waits until it ends; apart: its standard
-  // error goes to a file of its own (errors()) rather than to the terminal.
-  void run(std::vector<std::string> args, bool apart = false) {
+  // Runs tavuunx with args in the folder and waits until it ends.
+  void run(std::vector<std::string> args) {
     Launch launch;
     launch.args = std::move(args);
     launch.cwd = dir.path("");
-    if (apart) launch.stderr_file = errors_file.path("stderr");
     session = std::make_unique<TerminalSession>(TAVUUNX_PATH, launch);
     ASSERT_TRUE(session->wait_for_exit());
   }
-  std::string errors() const { return errors_file.read("stderr"); }
+  // Runs tavuunx with words in the folder with no terminal, its two outputs kept apart;
+  // standard input comes from a pipe.
+  testsupport::Ran run_apart(const std::string& words) const {
+    return testsupport::shell_run("cd \"" + dir.path() + "\" && true | \"" + TAVUUNX_PATH + "\" " +
+                                  words);
+  }
   // Writes name, a copy of the settings file ini with one text replaced; returns name.
   std::string edited(const std::string& name, const std::string& ini, const std::string& from,
                      const std::string& to) {
@@ -57,7 +61,7 @@ class BatchTest : public ::testing::Test {
   std::string labels() const { return slurp(dir.path("etiquettes.prn")); }
   std::string screen() const { return session->screen_dump(); }
 
-  runtest::Scratch dir, errors_file;
+  runtest::Scratch dir;
   std::unique_ptr<TerminalSession> session;
 };
 
@@ -206,32 +210,30 @@ TEST_F(BatchTest, MillionLabelsAreCountedAndSavedWhole) {
 // opened, whatever name it has there.
 TEST_F(BatchTest, FailuresGoToStandardErrorWithStatus1) {
   struct Case {
-    std::vector<std::string> args;
+    std::string words;
     const char* errors;
   };
   dir.write("wide.def", "254;1;\n");
   const char* same = "Erreur sortie ...: fichier d'entree\n";
   const std::string output = "etiquettes=etiquettes.prn";
   const Case cases[] = {
-      {{"-l", "fixed.ini", "-f", "wide.def"}, "Augmenter MAX_RECLEN et recompiler\n"},
-      {{"-l", "fixed.ini", "-f", "/dev/null"}, "Fichier format vide\n"},
-      {{"-l", edited("tty.ini", "delimited.ini", "donnees=adresses.txt", "donnees=/dev/tty")},
+      {"-l fixed.ini -f wide.def", "Augmenter MAX_RECLEN et recompiler\n"},
+      {"-l fixed.ini -f /dev/null", "Fichier format vide\n"},
+      {"-l " + edited("pipe.ini", "delimited.ini", "donnees=adresses.txt", "donnees=/dev/stdin"),
        "Err. fichier entree\n"},
-      {{"-l", edited("data.ini", "delimited.ini", output, "etiquettes=./adresses.txt")}, same},
-      {{"-l", edited("self.ini", "delimited.ini", output, "etiquettes=self.ini")}, same},
-      {{"-l", edited("saved.ini.in", "delimited.ini", output, "etiquettes=saved.ini")}, same},
-      {{"-l", edited("layout.ini", "fixed.ini", output, "etiquettes=fixe.def"), "-f", "fixe.def"},
+      {"-l " + edited("data.ini", "delimited.ini", output, "etiquettes=./adresses.txt"), same},
+      {"-l " + edited("self.ini", "delimited.ini", output, "etiquettes=self.ini"), same},
+      {"-l " + edited("saved.ini.in", "delimited.ini", output, "etiquettes=saved.ini"), same},
+      {"-l " + edited("layout.ini", "fixed.ini", output, "etiquettes=fixe.def") + " -f fixe.def",
        same},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-e", "saved.ini"});
+    SCOPED_TRACE(c.words);
     const auto before = files();
-    run(args, true);
-    EXPECT_TRUE(session->exited_with(1));
-    EXPECT_EQ(errors(), c.errors);
-    EXPECT_EQ(session->output(), "");
+    testsupport::Ran r = run_apart(c.words + " -e saved.ini");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.errors);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(files(), before);
     EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
   }

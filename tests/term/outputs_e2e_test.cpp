@@ -66,7 +66,7 @@ TEST_F(Outputs, DashSendsTheLabelsAloneToStandardOutputAndTheMessagesToStandardE
   dir.write("large.def", "300;10;");
   Ran r = tavuunx("-l fixed.ini -f large.def -o -");
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Augmenter MAX_RECLEN et recompiler");
+  EXPECT_EQ(r.err, "Augmenter MAX_RECLEN et recompiler\n");
 }
 
 TEST_F(Outputs, InputAndOutputOptionsReplaceTheSettingsFilesNamesAndAreSaved) {
