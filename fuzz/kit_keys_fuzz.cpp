@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "fuzz/support.h"
 #include "console/keydecoder.h"
+#include "fuzz/support.h"
 #include "win/kit/desk.h"
 #include "win/kit/kit.h"
 #include "win/kit/kit_screen.h"

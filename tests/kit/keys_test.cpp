@@ -1,11 +1,10 @@
-#include "win/kit/kit_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/keydecoder.h"
+#include "win/kit/kit_keys.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "win/kit/kit_keys.h"
 #include "win/kit/kit.h"
+#include "win/kit/kit_keys.h"
 #include "win/kit/kit_screen.h"
 
 /// A window: its text area, cursor, output attribute, and where it is shown.
@@ -39,7 +39,7 @@ struct Desk {
   int cursor_row = 0, cursor_col = 0;            ///< screen cursor when no window holds it
   int cursor_top = 6, cursor_bottom = 7;         ///< scan lines of the cursor
   bool cursor_hidden = false;                    ///< hidden by scpgcur
-  std::unique_ptr<BiosKeySource> keys;               ///< null until first needed
+  std::unique_ptr<BiosKeySource> keys;           ///< null until first needed
   std::unique_ptr<Display> display;              ///< null until first needed
 };
 

@@ -32,7 +32,7 @@ struct MenuItem {
 
 /// One key binding: the key, what it does, and for which item.
 struct MenuBinding {
-  BiosKey key;            ///< character and scan code matched
+  BiosKey key;        ///< character and scan code matched
   MenuAction action;  ///< what it does
   int item = -1;      ///< index into MENU::items, for hot and select
   bool beep = false;  ///< rings the bell when used
