@@ -167,7 +167,7 @@ void start_encoded_reading(textfile::Reader& in) {
   if (donnees->kind() == Charset::Kind::utf8) in.skip("\xEF\xBB\xBF");
 }
 
-bool read_encoded_line(textfile::Reader& in, LIGNE& out) {
+bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
   const std::size_t max_chars = LIGNE::limit();
   const std::size_t want = 4 * max_chars + 4;
   if (taken == line_length) {
@@ -187,6 +187,7 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out) {
   taken += used;
   // The line end belongs to the line it ends, even right after a record's last character.
   if (used == body.size()) taken += line_end;
+  if (cut) *cut = used < body.size();
   return true;
 }
 

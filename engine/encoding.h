@@ -42,8 +42,8 @@ bool printer_multibyte();
 void start_encoded_reading(textfile::Reader& in);
 /// Reads the next delimited record into out, in the printer's encoding, without its line
 /// end: a line of up to LIGNE::limit() characters is one record, the rest of a longer one
-/// the next. False at the end of the data.
-bool read_encoded_line(textfile::Reader& in, LIGNE& out);
+/// the next (cut, when given, tells which). False at the end of the data.
+bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut = nullptr);
 /// A field cut by a record layout, raw bytes of the data, into a store in the printer's
 /// encoding; the text ends at its first zero byte.
 void recode_field(std::string_view raw, LIGNE& store);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/csv.h"
 #include "engine/edition.h"
 #include "engine/encoding.h"
 #include "engine/job.h"
@@ -90,21 +91,27 @@ void read_fixed_record(bool first) {
   res = total > 0;
 }
 
-// The record's line without its line end: as bytes, or in the printer's encoding.
-bool read_record_line() {
-  if (codage_active()) return read_encoded_line(*pinput, mes);
-  if (!pinput->read_line(mes, LIGNE::limit())) return false;
-  bool line_end = !mes.empty() && mes.c_str()[mes.size() - 1] == '\n';
-  if (line_end) mes.truncate(mes.size() - 1);
+// A line of the data into `into`, without its line end: as bytes, or in the printer's
+// encoding. cut tells that the line was longer than a record holds: its rest comes next.
+bool read_record_line(LIGNE& into, bool& cut) {
+  if (codage_active()) return read_encoded_line(*pinput, into, &cut);
+  if (!pinput->read_line(into, LIGNE::limit())) return false;
+  bool line_end = !into.empty() && into.c_str()[into.size() - 1] == '\n';
+  if (line_end) into.truncate(into.size() - 1);
   // A line of exactly the buffer's length is one record: its line end, left for the
   // next read, must not make an empty record of its own.
-  if (!line_end && mes.size() == LIGNE::limit()) pinput->take_line_end();
+  cut = !line_end && into.size() == LIGNE::limit() && !pinput->take_line_end();
   return true;
 }
 
 void read_delimited_record() {
   closing_delimiter_implied = false;
-  if (!read_record_line()) {
+  if (const char d = csv_delimiter()) {
+    res = read_csv_record(mes, d, read_record_line);
+    return;
+  }
+  bool cut;
+  if (!read_record_line(mes, cut)) {
     res = false;
     return;
   }
@@ -221,5 +228,7 @@ void split_record() {
   const int stores = edition().field_stores;
   // A field the record does not have is empty: it must never show the previous
   // record's value (another person's street on this person's label).
-  for (int k = store_fields(stores) + 1; k <= stores; ++k) champ[k].clear();
+  const char d = csv_delimiter();
+  const int stored = d ? split_csv_record(mes, d, champ, stores) : store_fields(stores);
+  for (int k = stored + 1; k <= stores; ++k) champ[k].clear();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/encoding.h"
+#include "engine/options.h"
 
 namespace {
 
@@ -29,6 +30,17 @@ constexpr LongOption kOptions[] = {
     {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version},
     {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
      take_codage},
+    // The job's options, each also a key of the settings file's [execution].
+    {"debut", "N", "commence a la position N de la premiere page",
+     [](std::string_view v) { return take_job_option("debut", v); }},
+    {"copies", "K", "imprime K fois de suite chaque etiquette",
+     [](std::string_view v) { return take_job_option("copies", v); }},
+    {"compacter", nullptr, "omet les lignes dont tous les champs sont vides",
+     [](std::string_view v) { return take_job_option("compacter", v); }},
+    {"csv", nullptr, "lit les champs entre guillemets (exports de tableur)",
+     [](std::string_view v) { return take_job_option("csv", v); }},
+    {"entete", nullptr, "1er enregistrement : noms des champs, non imprime",
+     [](std::string_view v) { return take_job_option("entete", v); }},
 };
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/options.h"
 #include "engine/output.h"
+#include "engine/presentation.h"
 #include "engine/spooler.h"
+#include "text/clean_text.h"
 
 namespace {
 
@@ -48,18 +51,13 @@ struct LabelPlan {
   bool attribute_set(int j) const { return windowed ? attr[j] != 0 : attr[j] == '1'; }
 };
 
-// Runs of "+" count as one; a "+" at the start or the end adds nothing.
 void cut_presentation(long L, LabelPlan& plan) {
   for (long i = 1; i <= L; ++i) {
-    std::string_view line = place[i].view();
     LineFields& f = plan.fields_of[i];
     f.count = 0;
-    for (std::size_t at = 0; at < line.size();) {
-      std::size_t plus = std::min(line.find('+', at), line.size());
-      if (plus > at && f.count < kMostFields)
-        f.field[f.count++] = read_int16(line.substr(at, plus - at));
-      at = plus + 1;
-    }
+    for_each_entry(place[i].view(), [&f](std::string_view entry) {
+      if (f.count < kMostFields) f.field[f.count++] = entry_field(entry);
+    });
   }
 }
 
@@ -94,13 +92,18 @@ void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j) {
   if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.push_back(' ');
 }
 
+// Pads row line i to the end of the gap after the label at row position k.
+void pad_label_line(const Sheet& s, long k, int i) {
+  append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
+}
+
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
 template <bool recoded>
 void compose_label(const LabelPlan& plan, const Sheet& s, long k) {
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
     for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, i, f.field[t]);
-    append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
+    pad_label_line(s, k, i);
   }
 }
 
@@ -145,6 +148,122 @@ void next_record(bool inp_file, Counters& n) {
     res = false;
 }
 
+// After each label (or blank position): the row and the page end when full, and at the
+// end of the data. Inlined into both loops, as it was in the plain one before the other.
+[[gnu::always_inline]] inline void end_of_label(const Sheet& s, Counters& n) {
+  bool row_end = n.k == s.N || !res;
+  if (row_end) {
+    print_row(s);
+    ++n.rangs;
+    n.k = 0;
+  }
+  // A page ends only with a row, so that with no rows per page (R of 0, which rangs
+  // also is before the first row ends) only the end of the data ends it.
+  if ((row_end && n.rangs == s.R) || !res) {
+    n.rangs = 0;
+    put_control(aprpage[FORMAT]);
+    put_control(avtpage[FORMAT]);
+  }
+}
+
+// The layout options: a first position further on the first page, copies, and lines left
+// out. Chosen once per run, so that the plain run pays nothing for them.
+
+// The fields that the presentation names, each once. Building a label cleans its fields
+// in place, so each copy is built from the fields as they were read.
+struct Copies {
+  int16_t named[NCHAMP];
+  int count = 0;
+  LIGNE as_read[NCHAMP];
+
+  Copies(const LabelPlan& plan, long L) {
+    bool seen[NCHAMP] = {};
+    for (long i = 1; i <= L; ++i)
+      for (std::size_t t = 0; t < plan.fields_of[i].count; ++t) {
+        const int16_t j = plan.fields_of[i].field[t];
+        if (j < 0 || j > plan.stores || seen[j]) continue;
+        seen[j] = true;
+        named[count++] = j;
+      }
+  }
+  void keep(const LabelPlan& plan) {
+    for (int t = 0; t < count; ++t) as_read[t].assign(plan.texts[named[t]], 0, LIGNE::capacity);
+  }
+  void restore(const LabelPlan& plan) const {
+    for (int t = 0; t < count; ++t) plan.texts[named[t]].assign(as_read[t], 0, LIGNE::capacity);
+  }
+};
+
+// A line left out: it names fields, and all of them are empty once cleaned (or blank);
+// attribute strings do not count. A line that names no field is the label's own spacing.
+bool left_out(const LabelPlan& plan, const LineFields& f) {
+  for (std::size_t t = 0; t < f.count; ++t) {
+    const int16_t j = f.field[t];
+    if (j < 0 || j > plan.stores) continue;
+    const LIGNE& text = plan.texts[j];
+    if (!blank_when_cleaned(text.c_str(), text.size())) return false;
+  }
+  return f.count > 0;
+}
+
+// The label with its lines left out: those below move up, the freed ones at the bottom
+// are blank, so the label keeps its height.
+template <bool recoded>
+void compose_compacted(const LabelPlan& plan, const Sheet& s, long k) {
+  int o = 1;
+  for (int i = 1; i <= s.L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    if (left_out(plan, f)) continue;
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, o, f.field[t]);
+    pad_label_line(s, k, o++);
+  }
+  for (; o <= s.L; ++o) pad_label_line(s, k, o);
+}
+
+// One label the options' way: compacted or not, of bytes or recoded.
+void compose_with_options(const LabelPlan& plan, const Sheet& s, long k) {
+  if (job_options.compacter && plan.recoded)
+    compose_compacted<true>(plan, s, k);
+  else if (job_options.compacter)
+    compose_compacted<false>(plan, s, k);
+  else if (plan.recoded)
+    compose_label<true>(plan, s, k);
+  else
+    compose_label<false>(plan, s, k);
+}
+
+// A position left blank: its lines of blanks and its gap, so the labels after it stay
+// in their columns.
+void compose_blank(const Sheet& s, long k) {
+  for (int i = 1; i <= s.L; ++i) pad_label_line(s, k, i);
+}
+
+void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n) {
+  const long copies = job_options.copies;
+  Copies fields(plan, s.L);
+  // A job without any label leaves the sheet untouched.
+  for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
+    ++n.k;
+    compose_blank(s, n.k);
+    end_of_label(s, n);
+  }
+  while (res && output_ok()) {
+    if (inp_file && !FIXED) split_record();
+    --n.remaining;
+    if (copies > 1) fields.keep(plan);
+    for (long c = 1; c <= copies && output_ok(); ++c) {
+      if (c > 1) fields.restore(plan);
+      ++n.imprimees;
+      ++n.k;
+      compose_with_options(plan, s, n.k);
+      // The next record is read after the last copy, so that the row and page ends know
+      // whether that copy was the last label.
+      if (c == copies) next_record(inp_file, n);
+      end_of_label(s, n);
+    }
+  }
+}
+
 void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
   const bool windowed = edition().windowed;
@@ -155,6 +274,10 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
   if (s.N <= 0) res = false;
+  if (!plain_layout()) {
+    labels_with_options(plan, s, inp_file, n);
+    return;
+  }
   while (res && output_ok()) {
     ++n.imprimees;
     if (inp_file && !FIXED) split_record();
@@ -165,19 +288,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
     else
       compose_label<false>(plan, s, n.k);
     next_record(inp_file, n);
-    bool row_end = n.k == s.N || !res;
-    if (row_end) {
-      print_row(s);
-      ++n.rangs;
-      n.k = 0;
-    }
-    // A page ends only with a row, so that with no rows per page (R of 0, which rangs
-    // also is before the first row ends) only the end of the data ends it.
-    if ((row_end && n.rangs == s.R) || !res) {
-      n.rangs = 0;
-      put_control(aprpage[FORMAT]);
-      put_control(avtpage[FORMAT]);
-    }
+    end_of_label(s, n);
   }
 }
 
@@ -205,6 +316,8 @@ bool first_record(MessagePlace& msg) {
   }
   if (edition().windowed) msg.show("Please wait ...");
   read_record(true);
+  // A header record names the fields; it is no label.
+  if (job_options.entete && res) read_record(false);
   if (!edition().windowed) msg.show("Please wait ...\n");
   return true;
 }
@@ -243,6 +356,11 @@ void show_count(MessagePlace& msg, long imprimees) {
 
 }  // namespace
 
+int16_t displacement_of(const std::optional<std::string>& argument) {
+  const std::string& arg = argument.value_or("");
+  return arg.size() > 2 ? read_int16(std::string_view(arg).substr(2)) : 0;
+}
+
 int execution(MessagePlace& msg, const RunSteps& steps) {
   if (FORMAT < 0 || FORMAT >= NSLOTS) return RUN_FAILED;
   const Sheet s = sheet_of(FORMAT);
@@ -250,14 +368,17 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
     msg.report(edition().output_is_job_file);
     return RUN_FAILED;
   }
+  if (edition().windowed) deplacement = displacement_of(steps.argument);
+  // Options that this sheet or this data cannot take print nothing: the output is not
+  // even opened, so it keeps what it held.
+  if (const std::string why = options_refusal(s.N, s.R, s.L); !why.empty()) {
+    msg.refuse(why);
+    return RUN_FAILED;
+  }
   poutput = open_output(outputfile);
   if (!poutput) {
     msg.output_failed(errno);
     return RUN_FAILED;
-  }
-  if (edition().windowed) {
-    const std::string& arg = steps.argument.value_or("");
-    deplacement = arg.size() > 2 ? read_int16(std::string_view(arg).substr(2)) : 0;
   }
   res = true;
   start_codage_run();

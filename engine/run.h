@@ -27,6 +27,9 @@ class MessagePlace {
   /// Reports why the run could not go on, a text without line end: at the message place,
   /// unless the program puts failures elsewhere (a batch run, on standard error).
   virtual void report(std::string_view text) { show(text); }
+  /// Reports why the job's options cannot be printed (nothing was printed), as report does
+  /// unless the program says otherwise.
+  virtual void refuse(std::string_view text) { report(text); }
 };
 
 /// What a program adds to the run besides its message place.
@@ -42,6 +45,10 @@ struct RunSteps {
 constexpr int RUN_DONE = 0;
 /// The run could not print (output or input failed) or could not save the job.
 constexpr int RUN_FAILED = 1;
+
+/// tavu: the displacement that its run argument "d=xxx" gives, the number after the first
+/// two characters; 0 without an argument.
+int16_t displacement_of(const std::optional<std::string>& argument);
 
 /// Prints the job described by the job state with format slot FORMAT; RUN_DONE or RUN_FAILED.
 int execution(MessagePlace& msg, const RunSteps& steps = {});

@@ -4,6 +4,8 @@
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
+#include "engine/options.h"
+#include "engine/presentation.h"
 
 std::string libelle[NSLOTS];
 int16_t etilar[NSLOTS], maxcareti[NSLOTS], maxligeti[NSLOTS], marge[NSLOTS];
@@ -96,4 +98,7 @@ void reset_state() {
   for (auto& n : lgattr) n = 0;
   lgattrc = 0;
   reset_codage();
+
+  reset_job_options();
+  reset_header();
 }

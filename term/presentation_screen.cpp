@@ -1,5 +1,7 @@
 #include "term/presentation_screen.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/field_walk.h"
@@ -10,6 +12,7 @@
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/presentation.h"
 #include "term/acceptc.h"
 #include "term/main_menu.h"
 #include "term/term_keys.h"
@@ -67,6 +70,29 @@ std::string kept(bool ecran, const char* typed) {
   return ecran ? screen_to_data(typed) : std::string(typed);
 }
 
+// A name that the data file's header lacks is said under the box, and the line shows its
+// entry again, to be typed anew; the next entry accepted wipes the message. said holds
+// the length of the message shown, 0 for none.
+bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::size_t& said) {
+  const std::optional<std::string> name = ecran ? std::nullopt : unknown_entry(reponse);
+  const int row = LINE_ROW + lines + 2;
+  if (!name) {
+    if (said) {
+      pos(row, 1);
+      out(std::string(said, ' '));
+      said = 0;
+    }
+    return false;
+  }
+  pos(i + LINE_ROW, 2);
+  outf("%-*s", width, console::visible(shown(ecran, i)).c_str());
+  const std::string message = unknown_name_message(*name);
+  pos(row, 1);
+  outf("%-*s", static_cast<int>(said), console::visible(message).c_str());
+  said = std::max(said, message.size());
+  return true;
+}
+
 bool too_large(int lines, int width) {
   return lines > MAX_LINES || width > MAX_CHARS || lines < 0 || width < 0;
 }
@@ -87,11 +113,15 @@ int label_screen(bool ecran) {
     pos(k + LINE_ROW, 2);
     out(console::visible(shown(ecran, k)));
   }
+  std::size_t said = 0;
   const auto type_line = [&](int i) {
-    pos(i + LINE_ROW, 2);
     char reponse[MAX_CHARS + 1];
-    const int scan = acceptc(reponse, width);
-    if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
+    int scan;
+    do {
+      pos(i + LINE_ROW, 2);
+      scan = acceptc(reponse, width);
+      if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
+    } while (refused(ecran, reponse, i, lines, width, said));
     if (reponse[0]) {
       entry(ecran, i).assign(kept(ecran, reponse));
       pos(i + LINE_ROW, 2);
@@ -161,6 +191,8 @@ void step_presentation() {
     out("Format a definir ...");
     return;
   }
+  // Names of fields are looked up in the header of the data file as it is now.
+  if (!ALECRAN) load_header();
   PRESENTATION = ALECRAN ? tavu_ecran() : tavu_champ();
   MENU1();
 }

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/options.h"
 #include "engine/output.h"
 #include "engine/sheet.h"
 #include "engine/textfile.h"
@@ -112,6 +113,29 @@ bool load_presentation(bool screen) {
   return true;
 }
 
+// The job's options from section execution; a value that no option can have ends the
+// batch run with its refusal.
+bool load_options() {
+  std::string value;
+  for (std::size_t k = 0; k < job_option_count; ++k) {
+    const char* key = job_option_keys[k];
+    if (!lookup("execution", key, value)) return false;
+    if (value.empty()) continue;
+    const std::string why = set_job_option(key, value, OptionSource::settings);
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The number of labels saved. A screen job's is replayed as the count of labels to print,
+// each of which the copies repeat: it is the count asked for, not the count printed.
+long saved_count(long imprimees) {
+  return ALECRAN && job_options.copies > 1 ? imprimees / job_options.copies : imprimees;
+}
+
 }  // namespace
 
 void report_error(const char* text, int err) {
@@ -189,7 +213,7 @@ Loaded load_settings() {
     case InputKind::screen:
       break;
   }
-  if (!load_presentation(kind == InputKind::screen)) return Loaded::failed;
+  if (!load_presentation(kind == InputKind::screen) || !load_options()) return Loaded::failed;
   FORMATS = FICHIER = PRESENTATION = 1;
   return Loaded::ready;
 }
@@ -207,8 +231,9 @@ bool write_settings(long imprimees) {
   text += "\n[presentation]\n";
   for (int i = 1; i <= label_lines(maxligeti[f]); ++i)
     text += line_key(i) + "=" + std::string(ALECRAN ? champ[i].view() : place[i].view()) + "\n";
-  text += "\n[execution]\nnombre=" + std::to_string(imprimees) + "\n";
+  text += "\n[execution]\nnombre=" + std::to_string(saved_count(imprimees)) + "\n";
   if (!codage.empty()) text += "codage=" + codage + "\n";
+  text += option_settings_lines();
   return out->write(text) && out->commit();
 }
 

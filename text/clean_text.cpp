@@ -81,6 +81,12 @@ std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n) {
   return trim_blanks(text, drop_controls(text, n, false));
 }
 
+bool blank_when_cleaned(const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (text[i] != ' ' && !is_control(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
 void rts(char* text) {
   text[rts_n(text, std::strlen(text))] = 0;
 }

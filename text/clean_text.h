@@ -16,6 +16,10 @@ void rctrl(char* text);
 /// trailing blank.
 void strip_controls_and_trailing_blanks(char* text);
 
+/// True when either edition's cleaning leaves nothing of a text of length n but blanks:
+/// it holds only blanks and control characters (or nothing).
+bool blank_when_cleaned(const char* text, std::size_t n);
+
 /// rts on a text of known length n (no zero byte needed); returns the new length.
 std::size_t rts_n(char* text, std::size_t n);
 

@@ -1,6 +1,7 @@
 #include "win/presentation_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/field_walk.h"
@@ -11,6 +12,7 @@
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/presentation.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
@@ -60,13 +62,18 @@ void close_window(WINDOW* win) {
   wndstroy(win);
 }
 
-int say_too_large(int dev, int row, int col, const LabelWindow& lw) {
+// Says text in a window of the label's frame over the label's place, until a key.
+void say(int dev, int row, int col, const LabelWindow& lw, const char* text) {
   WINDOW* win = show_label_window(dev, row, col, lw, 3, 60);
   wncurmov(1, 1);
-  // Code page 437: \210 e circumflex, \202 e acute.
-  wnprintf("Etiquette trop grande pour \210tre affich\202e ...");
+  wnprintf("%.58s", text);
   query(1);
   close_window(win);
+}
+
+int say_too_large(int dev, int row, int col, const LabelWindow& lw) {
+  // Code page 437: \210 e circumflex, \202 e acute.
+  say(dev, row, col, lw, "Etiquette trop grande pour \210tre affich\202e ...");
   return 0;
 }
 
@@ -84,6 +91,25 @@ void show_entries(const LabelWindow& lw, int lines, int width) {
   }
 }
 
+// Where a label window stands, for what is said over it.
+struct Place {
+  int dev, row, col;
+  WINDOW* win;
+  int width;
+};
+
+// A name that the data file's header lacks is said, then the line shows its entry again,
+// to be typed anew (never into the row's last cell: writing that one on the last row
+// would scroll the window).
+void say_unknown(const Place& at, const LabelWindow& lw, int i, const std::string& name) {
+  say(at.dev, at.row, at.col, lw, unknown_name_message(name).c_str());
+  wnselect(at.win);
+  wncursor(at.win);
+  const int room = std::max(at.width - lw.col - 1, 0);
+  wncurmov(i - 1, lw.col);
+  wnprintf("%-*.*s", room, room, lw.entries[i].c_str());
+}
+
 int label_window(int dev, int row, int col, const LabelWindow& lw) {
   const int lines = maxligeti[FORMAT];
   const int chars = maxcareti[FORMAT];
@@ -91,8 +117,17 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   const int width = chars + lw.extra_width;
   WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
   show_entries(lw, lines, width);
-  const auto type_line = [&lw, chars](int i) {
-    const Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
+  const Place at{dev, row, col, win, width};
+  const auto type_line = [&lw, chars, &at](int i) {
+    Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
+    // A name in no header is asked again, or dropped by F10 on the way out.
+    while (!lw.ecran) {
+      const std::optional<std::string> name = unknown_entry(a.text);
+      if (!name) break;
+      if (a.scan == console::ext::f10) return a.scan;
+      say_unknown(at, lw, i, *name);
+      a = query_at(i - 1, lw.col, chars + lw.extra_length);
+    }
     if (!a.text.empty()) lw.entries[i].assign(lw.ecran ? screen_to_data(a.text) : a.text);
     if (lw.ecran) place[i].assign(std::to_string(i));
     return a.scan;

@@ -1,9 +1,12 @@
 #include "win/run_place.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/number.h"
 #include "win/kit/kit.h"
+#include "win/kit_failure.h"
+#include "win/look.h"
 #include "win/query_at.h"
 
 namespace {
@@ -31,6 +34,22 @@ std::optional<int16_t> MenuMessagePlace::ask_count() {
   wnprintf("    ");
   go_to(PLACE_COL + 9);
   return read_int16(query(4).text);
+}
+
+void MenuMessagePlace::refuse(std::string_view text) {
+  // Longer than the message line, which would scroll the menu: a window of its own, one
+  // column wider than the text, since writing a window's last cell scrolls it.
+  constexpr int kWidest = 76;
+  const int length = std::min(static_cast<int>(text.size()), kWidest - 1);
+  WINDOW* win = wncreate(1, length + 1, ATTR_WINDOW);
+  if (!win) kit_failure(__LINE__);
+  BORDER border{STYLE_SINGLE, ATTR_WINDOW, 0, " Ex\202cution ", ATTR_TITLE};
+  if (!wndsplay(win, WHERE{dev_, 0, 13, 2}, border)) kit_failure(__LINE__);
+  wncursor(win);
+  wnprintf("%.*s", length, text.data());
+  query(1);
+  wnremove(win);
+  wndstroy(win);
 }
 
 void MenuMessagePlace::output_failed(int /*err*/) {

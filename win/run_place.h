@@ -8,8 +8,8 @@ struct MENU;
 /// The printing run's message place in the main menu's window.
 class MenuMessagePlace : public MessagePlace {
  public:
-  /// The place in the window of menu, tavu's main menu.
-  explicit MenuMessagePlace(MENU* menu) : menu_(menu) {}
+  /// The place in the window of menu, tavu's main menu, shown on device dev.
+  MenuMessagePlace(MENU* menu, int dev) : menu_(menu), dev_(dev) {}
   /// Writes text at row 8, column 1 of the menu window.
   void show(std::string_view text) override;
   /// Shows "Nombres :" and reads an answer of at most 4 characters after it.
@@ -18,8 +18,11 @@ class MenuMessagePlace : public MessagePlace {
   bool interactive() const override { return true; }
   /// Shows "Erreur sortie ..." at the message place.
   void output_failed(int err) override;
+  /// Says why the job's options were refused in a window under the menu, until a key.
+  void refuse(std::string_view text) override;
 
  private:
   void go_to(int col) const;
   MENU* menu_;
+  int dev_;
 };

@@ -15,6 +15,7 @@
 #include "engine/formats.h"
 #include "engine/job.h"
 #include "engine/long_options.h"
+#include "engine/presentation.h"
 #include "engine/run.h"
 #include "win/files_window.h"
 #include "win/formats_path.h"
@@ -65,10 +66,15 @@ void files_step(const Session& s) {
 void presentation_step(const Session& s) {
   PRESENTATION = 0;
   if (FORMATS != 1) return;
-  if (inputfile == "ECRAN")
+  if (inputfile == "ECRAN") {
     PRESENTATION = tavu_ecran(s.dev, s.showrow, s.showcol);
-  else
-    PRESENTATION = tavu_champ(s.dev, s.showrow, s.showcol);
+    return;
+  }
+  // Names of fields are looked up in the header of the data file as the run reads it,
+  // after the displacement of fixed records.
+  deplacement = displacement_of(s.displacement);
+  load_header();
+  PRESENTATION = tavu_champ(s.dev, s.showrow, s.showcol);
 }
 
 // Labels printed to a terminal (this very one through /dev/tty, say) stand over the
@@ -87,7 +93,7 @@ void execution_step(const Session& s) {
   } else if (PRESENTATION == 0) {
     show_message(s.menu, "Presentation omise..");
   } else {
-    MenuMessagePlace place(s.menu);
+    MenuMessagePlace place(s.menu, s.dev);
     execution(place, RunSteps{s.displacement, {}});
     if (wrote_to_device()) scredraw();
   }

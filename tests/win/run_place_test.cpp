@@ -16,7 +16,7 @@ class MenuPlace : public WinTest {
  protected:
   void SetUp() override {
     WinTest::SetUp();
-    msg = MenuMessagePlace(create_main_menu(1));
+    msg = MenuMessagePlace(create_main_menu(1), 1);
   }
   // The message place on the screen: screen row 9, from column 2.
   std::string message(int count, int n = -1) const { return text(9, 2, count, n); }
@@ -32,7 +32,7 @@ class MenuPlace : public WinTest {
     ::place[1].assign("1");
     outputfile = output;
   }
-  MenuMessagePlace msg{nullptr};
+  MenuMessagePlace msg{nullptr, 1};
 };
 
 TEST_F(MenuPlace, ShowsAtRowEightColumnOneOfTheMenuWindow) {

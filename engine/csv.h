@@ -1,0 +1,28 @@
+#pragma once
+// Delimited records read as spreadsheet programs export them: a field in double quotes
+// may hold the delimiter, line ends and doubled quotes (one quote each); the quotes are
+// not part of the text. Unquoted fields are read as in any delimited file.
+#include "engine/job.h"
+#include "engine/ligne.h"
+#include "engine/options.h"
+
+/// The delimiter of a job that reads spreadsheet exports; 0 when the job reads its
+/// delimited records the plain way (the option is off, or there is no delimiter).
+inline char csv_delimiter() {
+  if (!job_options.csv || !delimiteur || delimiteur->empty()) return 0;
+  return (*delimiteur)[0];
+}
+
+/// Where the lines of the data come from: reads the next one into a line buffer without its
+/// line end, setting cut when the line goes on in the next read; false at the end.
+using LineSource = bool (*)(LIGNE& into, bool& cut);
+
+/// Reads the next record into mes, without its line end: the data's lines are joined
+/// while a quoted field is open, each line end inside the quotes becoming one blank. What
+/// does not fit mes is read and dropped up to the record's end. False when no line was read.
+bool read_csv_record(LIGNE& mes, char d, LineSource next_line);
+
+/// Splits the record in mes at each d outside quotes into fields[1] ... fields[stores],
+/// quotes taken away; fields beyond stores are ignored. Returns the number of fields
+/// stored; the stores after them are left as they were.
+int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores);
