@@ -10,6 +10,7 @@
 #include "engine/edition.h"
 #include "engine/input.h"
 #include "engine/job.h"
+#include "engine/options.h"
 #include "fuzz/support.h"
 
 namespace {
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   set_edition(flags & 1 ? windowed_edition : terminal_edition);
   reset_state();
   deplacement = shift;
+  job_options.csv = flags & 32;  // spreadsheet exports: quoted fields over several lines
   if (flags & 2) delimiteur = std::string(1, delim);
   if (flags & 4) delimiteur = std::string();
   const std::string data_path = fuzz::work_path("data");

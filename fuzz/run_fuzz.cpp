@@ -3,6 +3,7 @@
 // again with one of the encodings a job can name: the run must stay inside its buffers,
 // end, print the same job twice the same way, and when a file operation fails it must
 // either report the failure or have printed exactly what a run without failure prints.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
+#include "engine/options.h"
 #include "engine/run.h"
 #include "engine/textfile.h"
 #include "fuzz/support.h"
@@ -63,6 +65,18 @@ struct Job {
   std::string layout, data;
 };
 
+// The job's options, written as in a settings file ("copies=2 csv=1"); values refused are
+// passed over. Few copies and blank positions, so that the time goes to many small jobs.
+void take_options(std::string_view words) {
+  for (std::string_view word : split(words, ' ')) {
+    const std::size_t eq = word.find('=');
+    if (eq != std::string_view::npos)
+      set_job_option(word.substr(0, eq), word.substr(eq + 1), OptionSource::settings);
+  }
+  job_options.copies = std::min(job_options.copies, 4L);
+  job_options.debut = std::min(job_options.debut, 64L);
+}
+
 // Fills the format slot 0 and the job state from the input.
 Job set_up(fuzz::Bytes& in) {
   Job job;
@@ -101,6 +115,7 @@ Job set_up(fuzz::Bytes& in) {
     avtchamp[n] = char_to_spec(strings[0]);
     aprchamp[n] = char_to_spec(strings.size() > 1 ? strings[1] : "");
   }
+  take_options(in.until('\n'));
   job.layout = std::string(in.until('\n'));
   job.data = std::string(in.rest());
   if (!screen) delimiteur = std::string(1, static_cast<char>(delim));

@@ -55,7 +55,7 @@ def formats():
 
 
 def records():
-    # flags (edition 1, delimiter 2, empty delimiter 4, layout 8, missing layout 16),
+    # flags (edition 1, delimiter 2, empty delimiter 4, layout 8, missing layout 16, csv 32),
     # delimiter, displacement, layout length and layout, then the data.
     jobs = [(2, b";", 0, b"", src("examples", "adresses.txt")),
             (8, b";", 0, src("examples", "format.def"), src("examples", "fixe.dat")),
@@ -66,7 +66,9 @@ def records():
             (8, b";", 120, b"5;", b"\x1a" + b"12345" * 10),
             (9, b";", -5, b"300;2;\r\n", b"\0" * 700),
             (24, b"|", 0, b"1;", b"a|b|c\n"),
-            (3, b" ", 0, b"", b"tavu blank fields  here\r\n")]
+            (3, b" ", 0, b"", b"tavu blank fields  here\r\n"),
+            (34, b";", 0, b"", b'"a;b";"c""d"\r\n"two\nlines";x\n' + b'"' + b"q" * 300 + b'\n"'),
+            (35, b'"', 0, b"", b'a"b"c\n""""\n')]
     n = 0
     for flags, delim, shift, layout, data in jobs:
         if layout is None or data is None:
@@ -78,14 +80,16 @@ def records():
         n += 1
 
 
-def run_job(flags, fmt, count, delim, shift, before, after, lines, attrs, layout, data):
+def run_job(flags, fmt, count, delim, shift, before, after, lines, attrs, layout, data,
+            options=b""):
     # flags (edition 1, screen 2, layout 4, interactive 8, failing last step 16, fault 32,
     # fault position 64..), eight format values, count, delimiter, displacement, then
     # texts each ended by a line feed: page strings, presentation lines (tab-separated),
-    # attributes (number byte, activation|deactivation; tab-separated), layout; then data.
+    # attributes (number byte, activation|deactivation; tab-separated), the job's options
+    # ("copies=2 csv=1"), layout; then data.
     return (bytes([flags]) + i16(*fmt) + i16(count) + delim + i16(shift) + before + b"\n" +
-            after + b"\n" + b"\t".join(lines) + b"\n" + b"\t".join(attrs) + b"\n" + layout +
-            b"\n" + data)
+            after + b"\n" + b"\t".join(lines) + b"\n" + b"\t".join(attrs) + b"\n" + options +
+            b"\n" + layout + b"\n" + data)
 
 
 def run():
@@ -120,6 +124,16 @@ def run():
         run_job(4, (2, 7, 2, 0, 1, 0, 0, 0), 0, b";", 0, b"", b"", [b"1", b"2"], [], b"8;5;1;",
                 "HélèneMüll\nZoë AngLéa.\n".encode()),
         run_job(2, (2, 6, 1, 0, 0, 0, 0, 0), 2, b";", 0, b"", b"", ["été".encode()], [], b"", b""),
+        run_job(0, (2, 12, 3, 1, 2, 0, 2, 0), 0, b";", 0, b"B", b"A", [b"Nom", b"Rue", b"Ville"],
+                [bytes([2]) + b"<|>"], b"",
+                b'Nom;Rue;Ville\n"Roy, A";;Metz\nLux;"1 ""Bis""\nB";Nancy\n"open',
+                b"debut=3 copies=2 compacter=1 csv=1 entete=1"),
+        run_job(3, (3, 8, 2, 0, 1, 0, 0, 0), 4, b";", 0, b"", b"", [b"", b"x"], [], b"", b"",
+                b"debut=40 copies=3 compacter=1"),
+        run_job(4, (1, 10, 1, 0, 0, 0, 2, 0), 0, b";", 2, b"", b"", [b"cp+Nom"], [], b"5;3;1;",
+                b"##Nom  CP \nAbel 123\n", b"entete=1 debut=2"),
+        run_job(1, (2, 6, 1, 0, 0, 0, 1, 0), 0, b'"', 0, b"", b"", [b"1+2"], [], b"",
+                b'a"b"c\n""\n', b"csv=1 copies=2 debut=9"),
     ]
     for n, data in enumerate(jobs):
         put("run", "seed%02d" % n, data)

@@ -315,3 +315,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testsupport::case_name(info.param.args[1]); });
 
 }  // namespace
+
+// A spreadsheet export with a header, from position 2, compacted, and copies from the
+// command line: saved with -e, the whole job replays alone.
+TEST_F(BatchTest, OptionsOfASavedJobReplayToTheSameLabels) {
+  run({"--copies=2", "-l", "options.ini", "-e", "saved.ini"});
+  ASSERT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("options.out")));
+  EXPECT_EQ(session->row(2), "     4 etiquettes.");
+  EXPECT_NE(slurp(dir.path("saved.ini"))
+                .find("[execution]\r\nnombre=4\r\ndebut=2\r\ncopies=2\r\ncompacter=1\r\ncsv=1\r\n"
+                      "entete=1\r\n"),
+            std::string::npos);
+  fs::remove(dir.path("etiquettes.prn"));
+  run({"-l", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("options.out")));
+}
+
+TEST_F(BatchTest, RefusedOptionsEndWithStatus1AndPrintNothing) {
+  struct Case {
+    std::string arg, from, to, message;
+  } cases[] = {
+      {"--copies=0", "", "", "tavuunx: option refusee : --copies=0 (voir tavuunx --help)"},
+      {"", "csv=1", "csv=oui", "Option csv refusee : oui (0 ou 1 attendu)"},
+      {"", "debut=2", "debut=5", "Option debut refusee : 5 (position de 1 a 4 sur la page)"},
+      {"--debut=5", "", "", "Option debut refusee : 5 (position de 1 a 4 sur la page)"},
+      {"", "=Prenom+Nom", "=Prenom+Pays", "Champ absent de l'entete : Pays"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string job = slurp(dir.path("options.ini"));
+    if (!c.from.empty()) job.replace(job.find(c.from), c.from.size(), c.to);
+    dir.write("refused.ini", job);
+    std::vector<std::string> args{"-l", "refused.ini"};
+    if (!c.arg.empty()) args.push_back(c.arg);
+    run(args);
+    EXPECT_TRUE(session->exited_with(1));
+    EXPECT_EQ(session->row(1), c.message);
+    EXPECT_FALSE(fs::exists(dir.path("etiquettes.prn")));
+  }
+}

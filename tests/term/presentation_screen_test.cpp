@@ -183,4 +183,31 @@ TEST(PresentationScreen, AnAttributeGoesAroundItsFieldUntilAnEmptyStringSwitches
   EXPECT_EQ(printed.find("\x1b"), std::string::npos) << printed;
 }
 
+// With a header record, a line may name fields by their header names; a name the header
+// lacks is said under the box and the line asked again, the refused text wiped.
+TEST(PresentationScreen, ANameInNoHeaderIsRefusedAndTheLineAskedAgain) {
+  Folder dir;
+  dir.write("formats.txt", one_format(20, 2));
+  dir.write("noms.txt", "Nom;Ville\nAnne;Metz\n");
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"--entete"}));
+  ASSERT_TRUE(pick_first_format(t));
+  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
+  ASSERT_TRUE(fill(t, 6, 23, "noms.txt"));
+  ASSERT_TRUE(fill(t, 6, 63, ";"));
+  ASSERT_TRUE(fill(t, 7, 23, "out.txt"));
+  ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+  ASSERT_TRUE(fill(t, 5, 2, "Nom+Pays"));
+  ASSERT_TRUE(t.wait_for_row(8, "Champ absent de l'entete : Pays"));
+  ASSERT_TRUE(cursor_at(t, 5, 2));
+  EXPECT_EQ(t.text_at(5, 2, 20), std::string(20, ' ')) << "the refused text wiped";
+  ASSERT_TRUE(fill(t, 5, 2, " ville + NOM"));
+  ASSERT_TRUE(t.wait_for_row(8, ""));
+  ASSERT_TRUE(fill(t, 6, 2, ""));
+  ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+  ASSERT_TRUE(t.wait_for_text("     1 etiquettes."));
+  EXPECT_EQ(dir.read("out.txt"), "Metz Anne           \r\n                    \r\n\f");
+  ASSERT_TRUE(t.wait_until([&] { return mark_row(t) != 0; }, "the menu back"));
+  ASSERT_TRUE(quit(t, mark_row(t)));
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "engine/encoding.h"
 #include "engine/input.h"
+#include "engine/long_options.h"
+#include "engine/options.h"
 #include "term/cmdline.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/run_support.h"
@@ -333,6 +335,50 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(SettingsTest, NoSettingsFileNamedIsNothingToSave) {
   EXPECT_TRUE(save_settings(1));
+}
+
+std::string delimited_job_text(const std::string& data, const std::string& execution) {
+  return format_section(1) + "\n[fichiers]\ndonnees=" + data +
+         "\ndelimiteur=;\netiquettes=out.prn\n\n[presentation]\nligne01=1\n\n[execution]\n" +
+         execution;
+}
+
+TEST_F(SettingsTest, OptionsComeFromExecutionAndTheCommandLineHolds) {
+  const std::string data = dir.write("adr.txt", "a;b\n");
+  ASSERT_EQ(take_long_option("--copies=4"), LongWord::taken);
+  ASSERT_EQ(load(delimited_job_text(data,
+                                    "nombre=0\ndebut=7\ncopies=2\ncompacter=1\ncsv=1\n"
+                                    "entete=1\n")),
+            Loaded::ready);
+  EXPECT_EQ(job_options.debut, 7);
+  EXPECT_EQ(job_options.copies, 4);
+  EXPECT_TRUE(job_options.compacter && job_options.csv && job_options.entete);
+}
+
+TEST_F(SettingsTest, AnOptionValueRefusedEndsTheBatchRun) {
+  const std::string data = dir.write("adr.txt", "a;b\n");
+  EXPECT_EQ(load(delimited_job_text(data, "nombre=0\ncopies=0\n")), Loaded::failed);
+  EXPECT_EQ(err, "Option copies refusee : 0 (un nombre de 1 a 32767 attendu)\n");
+}
+
+TEST_F(SettingsTest, OptionsAreSavedAfterTheNumberOfLabels) {
+  delimited_job_in_slot2(dir.write("adr.txt", ""));
+  job_options = {.debut = 3, .copies = 2, .csv = true};
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(8));
+  const std::string text = slurp(*writefile);
+  EXPECT_EQ(text.substr(text.find("[execution]")),
+            "[execution]\r\nnombre=8\r\ndebut=3\r\ncopies=2\r\ncsv=1\r\n");
+}
+
+TEST_F(SettingsTest, AScreenJobWithCopiesSavesTheCountAskedFor) {
+  maxligeti[0] = 1;
+  inputfile = "ECRAN";
+  ALECRAN = 1;
+  job_options.copies = 3;
+  writefile = dir.path("s.ini");
+  ASSERT_TRUE(write_settings(12));
+  EXPECT_NE(slurp(*writefile).find("nombre=4\r\ncopies=3\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
+#include "engine/long_options.h"
 #include "engine/run.h"
 #include "tests/win/tavu_dir.h"
 
@@ -68,12 +69,14 @@ struct EngineJob {
   int16_t count = 0;                    // screen labels to print
   std::string output;                   // path of the output
   std::string codage = "";              // the job's encoding
+  std::vector<std::string> options{};   // the job's options as command-line words
 
   void run() const {
     set_edition(windowed_edition);
     reset_state();
     std::string why;
     ASSERT_TRUE(set_codage(codage, why)) << why;
+    for (const std::string& word : options) ASSERT_EQ(take_long_option(word), LongWord::taken);
     format_name = formats;
     ASSERT_TRUE(open_formats());
     read_formats();
@@ -124,23 +127,29 @@ testing::AssertionResult screen_labels_of_the_first_format(TerminalSession& t,
   return t.wait_for_text("Texte a imprimer");
 }
 
-// Files: fixe.dat, fixed records by the layout of the command line, output out;
-// Presentation: fields 1, 2 and 3+4; then Execution.
-testing::AssertionResult fixed_job_to_execution(TerminalSession& t, const std::string& out) {
+// The Files step of fixed records (no delimiter is asked), then the Presentation window.
+testing::AssertionResult fixed_files_then_presentation(TerminalSession& t, const std::string& data,
+                                                       const std::string& output) {
   t.send(alt('i'));
-  if (auto r = t.wait_for_text(" Fichiers "); !r) return r;
-  enter(t, "fixe.dat");
-  if (auto r = t.wait_until(
+  if (auto shown = t.wait_for_text(" Fichiers "); !shown) return shown;
+  enter(t, data);
+  if (auto asked = t.wait_until(
           [&] {
             return t.cursor() == std::pair{7, 23};
           },
           "no delimiter: the output name");
-      !r)
-    return r;
-  enter(t, out);
-  if (auto r = t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"); !r) return r;
+      !asked)
+    return asked;
+  enter(t, output);
+  if (auto back = t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"); !back) return back;
   t.send(alt('p'));
-  if (auto r = t.wait_for_text("Placez les champs"); !r) return r;
+  return t.wait_for_text("Placez les champs");
+}
+
+// Files: fixe.dat, fixed records by the layout of the command line, output out;
+// Presentation: fields 1, 2 and 3+4; then Execution.
+testing::AssertionResult fixed_job_to_execution(TerminalSession& t, const std::string& out) {
+  if (auto r = fixed_files_then_presentation(t, "fixe.dat", out); !r) return r;
   enter(t, "1");
   enter(t, "2");
   enter(t, "3+4");
@@ -308,6 +317,54 @@ TEST(TavuJob, OutputThatIsAJobFileIsRefusedAndNothingIsEmptied) {
   quit(t);
   EXPECT_EQ(d.read("format.def"), "10;17;8;20;\r\n");
   EXPECT_EQ(d.read("fixe.dat"), fixture("fixe.dat"));
+}
+
+// The job's options stand before the layout file and the displacement: the header of fixed
+// records, read after the displacement, names the fields at the Presentation step, where a
+// name it lacks is refused and the line asked again.
+TEST(TavuJob, OptionsBeforeThePositionalArgumentsReachThePresentationAndTheRun) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("format.def", "6;5;1;\r\n");
+  d.write("noms.dat", "#####Nom   Ville\nAnne  Metz \nLuc   Lyon \n");
+  const std::vector<std::string> options{"--entete", "--copies=2", "--debut=2"};
+  std::vector<std::string> args = options;
+  args.insert(args.end(), {"format.def", "d=5"});
+  TerminalSession t(d.program(), d.launch(args));
+  ASSERT_TRUE(menu_ready(t, 1));
+  ASSERT_TRUE(choose_format(t, 2));
+  ASSERT_TRUE(fixed_files_then_presentation(t, "noms.dat", "noms.prn"));
+  enter(t, "Pays");
+  ASSERT_TRUE(t.wait_for_text("Champ absent de l'entete : Pays"));
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_dump().find("Pays") == std::string::npos; },
+                           "the refused entry gone"));
+  enter(t, "ville+NOM");
+  enter(t, "");
+  enter(t, "");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     4 \x82tiquettes.")));
+  quit(t);
+
+  EngineJob job{d.at("formats.txt"),
+                2,
+                d.at("noms.dat"),
+                d.at("format.def"),
+                "",
+                {"ville+NOM"},
+                -1,
+                "",
+                "",
+                "d=5",
+                0,
+                d.at("engine.prn"),
+                "",
+                options};
+  job.run();
+  ASSERT_TRUE(d.read("noms.prn"));
+  EXPECT_EQ(d.read("noms.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("noms.prn")->find("Metz Anne"), std::string::npos);
+  EXPECT_EQ(d.read("noms.prn")->find("Ville"), std::string::npos) << "the header is no label";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The label windows and the attribute window of tavu.
 #include "win/presentation_window.h"
 
+#include "engine/input.h"
+#include "engine/options.h"
+#include "engine/presentation.h"
 #include "tests/win/win_fixture.h"
 #include "win/kit/kit.h"
 
@@ -85,6 +88,28 @@ TEST_F(PresentationWindow, F10StoresTheLineAndLeavesThePresentationUndone) {
   EXPECT_EQ(fields(), 0);
   EXPECT_EQ(place[1].view(), "un");
   EXPECT_EQ(place[2].view(), "deux");
+  EXPECT_EQ(keys_left(), 0u);
+}
+
+TEST_F(PresentationWindow, ANameInNoHeaderIsSaidAndAskedAgainOrDroppedByF10) {
+  use_format(1, 20);
+  write("noms.txt", "Nom;Ville\n");
+  ASSERT_EQ(open_input(at("noms.txt"), std::nullopt), InputKind::delimited);
+  delimiteur = ";";
+  job_options.entete = true;
+  ASSERT_TRUE(load_header());
+  place[1].assign("1");
+  line("Pays");
+  type({keys::enter});  // the message goes
+  line("ville");
+  EXPECT_EQ(fields(), 1);
+  EXPECT_EQ(text(7, 3, 31, 5), "Champ absent de l'entete : Pays") << "said over the label";
+  EXPECT_EQ(text(6, 2, 19, 6), "1" + std::string(18, ' ')) << "the kept entry shown again";
+  EXPECT_EQ(place[1].view(), "ville");
+  type_text("Nom+Pays");
+  type({keys::f10});
+  EXPECT_EQ(fields(), 0);
+  EXPECT_EQ(place[1].view(), "ville");
   EXPECT_EQ(keys_left(), 0u);
 }
 

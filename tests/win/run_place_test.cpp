@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/input.h"
+#include "engine/options.h"
 #include "tests/win/win_fixture.h"
 #include "win/kit/kit.h"
 #include "win/menu_window.h"
@@ -67,6 +68,19 @@ TEST_F(MenuPlace, AnOutputThatCannotBeOpenedIsSaidAtThePlace) {
   EXPECT_EQ(execution(msg, {}), RUN_FAILED);
   EXPECT_EQ(message(17), "Erreur sortie ...");
   EXPECT_EQ(text(2, 0, 22), "\xba Format             \xba") << "the menu did not scroll";
+}
+
+TEST_F(MenuPlace, ARefusalIsSaidInAWindowOfItsOwnUntilAKey) {
+  screen_job(at("ecran.prn"));
+  job_options.debut = 20;  // a page holds 10 labels
+  type({keys::enter});
+  EXPECT_EQ(execution(msg, {}), RUN_FAILED);
+  const std::string said = "Option debut refusee : 20 (position de 1 a 10 sur la page)";
+  EXPECT_EQ(text(13, 2, static_cast<int>(said.size()), 0), said);
+  EXPECT_NE(text(13, 2, static_cast<int>(said.size())), said) << "gone after the key";
+  EXPECT_EQ(text(2, 0, 22), "\xba Format             \xba") << "the menu did not scroll";
+  EXPECT_FALSE(read("ecran.prn")) << "nothing printed";
+  EXPECT_EQ(keys_left(), 0u);
 }
 
 TEST_F(MenuPlace, ADataFileThatCannotBeRewoundEndsTheRunWithItsMessage) {

@@ -1,0 +1,118 @@
+// Spreadsheet exports: how their physical lines make records, and how a record splits
+// into fields.
+#include "engine/csv.h"
+
+#include "engine/encoding.h"
+#include "engine/input.h"
+#include "engine_fixture.h"
+
+namespace {
+
+class CsvTest : public EngineTest {
+ protected:
+  // Every record of data, as the data file's reader leaves them in the record buffer.
+  std::vector<std::string> records(const std::string& data, char d = ';') {
+    EXPECT_EQ(open_input(write("data.csv", data), std::nullopt), InputKind::delimited);
+    delimiteur = std::string(1, d);
+    job_options.csv = true;
+    std::vector<std::string> found;
+    for (read_record(true); res; read_record(false)) found.emplace_back(mes.view());
+    return found;
+  }
+};
+
+TEST_F(CsvTest, QuotedLineEndsJoinTheNextLine) {
+  using R = std::vector<std::string>;
+  EXPECT_EQ(records("a;b\nc;d\n"), (R{"a;b", "c;d"}));
+  EXPECT_EQ(records("\"a\nb\";c\nnext\n"), (R{"\"a b\";c", "next"}));
+  EXPECT_EQ(records("\"a\r\n\r\nb\";c\r\n"), (R{"\"a  b\";c"}));
+  EXPECT_EQ(records("x;\"say \"\"hi\"\"\n\";y\nz"), (R{"x;\"say \"\"hi\"\" \";y", "z"}));
+  EXPECT_EQ(records("\"closed\"\nnext\n"), (R{"\"closed\"", "next"}));
+  EXPECT_EQ(records("\"\"\"\"\nnext\n"), (R{"\"\"\"\"", "next"})) << "one quote, quoted";
+  EXPECT_EQ(records("ab\"c\nnext\n"), (R{"ab\"c", "next"})) << "no field opens there";
+  EXPECT_EQ(records("\"never closed\nat all"), (R{"\"never closed at all"}));
+  EXPECT_EQ(records("\n\n"), (R{"", ""}));
+  EXPECT_EQ(records(""), R{});
+  EXPECT_EQ(records("a\"b\"c\nd", '"'), (R{"a\"b\"c", "d"})) << "a quote as delimiter";
+}
+
+TEST_F(CsvTest, WhatDoesNotFitTheRecordIsDroppedToTheRecordsEnd) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    const std::size_t limit = LIGNE::limit();
+    const std::string quoted =
+        "\"" + std::string(limit + 50, 'x') + "\n" + std::string(limit, 'y') + "\";z\nnext\n";
+    const auto found = records(quoted);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "\"" + std::string(limit - 1, 'x'));
+    EXPECT_EQ(found[1], "next");
+    // A long unquoted line is one record too, cut where the buffer ends.
+    const auto plain = records(std::string(limit, 'a') + "bc;d\ne\n");
+    EXPECT_EQ(plain, (std::vector<std::string>{std::string(limit, 'a'), "e"}));
+  }
+}
+
+TEST_F(CsvTest, WithAnEncodingTheLinesComeInThePrintersEncoding) {
+  std::string why;
+  ASSERT_TRUE(set_codage("utf8:cp850", why)) << why;
+  // Code page 850: \x82 e acute, \x8a e grave.
+  EXPECT_EQ(records("\"H\xc3\xa9l\xc3\xa8ne\nBis\";x\nnext\n"),
+            (std::vector<std::string>{"\"H\x82l\x8ane Bis\";x", "next"}));
+  const std::size_t limit = LIGNE::limit();
+  std::string accents;
+  for (std::size_t i = 0; i < limit + 10; ++i) accents += "\xc3\xa9";
+  const auto found = records("\"" + accents + "\";z\nnext\n");
+  ASSERT_EQ(found.size(), 2u) << "a line longer than a record is still one";
+  EXPECT_EQ(found[0], "\"" + std::string(limit - 1, '\x82'));
+  EXPECT_EQ(found[1], "next");
+}
+
+struct SplitCase {
+  const char* record;
+  std::vector<std::string> fields;
+};
+
+TEST_F(CsvTest, RecordsSplitAtDelimitersOutsideQuotes) {
+  const SplitCase cases[] = {
+      {"a;b;c", {"a", "b", "c"}},
+      {"\"a;b\";c", {"a;b", "c"}},
+      {"\"say \"\"hi\"\"\";x", {"say \"hi\"", "x"}},
+      {"\"\";x", {"", "x"}},
+      {"a;b;", {"a", "b", ""}},
+      {"", {""}},
+      {" \"a\" ;b", {" \"a\" ", "b"}},  // a quote after a blank opens nothing
+      {"\"ab\"cd;e", {"abcd", "e"}},    // what follows the closing quote is kept
+      {"ab\"c;\"d", {"ab\"c", "d"}},    // quotes left open run to the end
+      {"\"\"\"\"", {"\""}},
+  };
+  for (const SplitCase& c : cases) {
+    LIGNE fields[NCHAMP];
+    for (auto& f : fields) f.assign("?");
+    mes.assign(c.record);
+    split_csv_record(mes, ';', fields, 29);
+    std::vector<std::string> got;
+    for (int k = 1; k < NCHAMP && fields[k].view() != "?"; ++k) got.emplace_back(fields[k].view());
+    EXPECT_EQ(got, c.fields) << c.record;
+  }
+}
+
+TEST_F(CsvTest, FieldsBeyondTheStoresAreIgnored) {
+  LIGNE fields[NCHAMP];
+  mes.assign("1;2;3;4");
+  split_csv_record(mes, ';', fields, 2);
+  EXPECT_EQ(fields[2].view(), "2");
+  EXPECT_TRUE(fields[3].empty());
+}
+
+TEST_F(CsvTest, OnlyWithTheOptionAndADelimiter) {
+  delimiteur = ";";
+  EXPECT_EQ(csv_delimiter(), 0);
+  job_options.csv = true;
+  EXPECT_EQ(csv_delimiter(), ';');
+  delimiteur = "";
+  EXPECT_EQ(csv_delimiter(), 0);
+  delimiteur.reset();
+  EXPECT_EQ(csv_delimiter(), 0);
+}
+
+}  // namespace
