@@ -89,12 +89,21 @@ bool plain_layout() {
 std::string set_job_option(std::string_view key, std::string_view value, OptionSource from) {
   const std::size_t k = index_of(key);
   if (k == job_option_count) return "Option inconnue : " + std::string(key);
-  if (from == OptionSource::settings && (from_command_line >> k & 1)) return {};
+  // Named once on the command line, an option keeps that value: the settings file's is
+  // passed over, and a later word of the command line only checked, since the leftmost
+  // of a command line's options counts.
+  const bool kept = from_command_line >> k & 1;
+  if (kept && from == OptionSource::settings) return {};
   const Slot slot = slot_of(k);
   const std::string_view text = trimmed(value);
-  if (slot.number && !read_count(text, *slot.number))
+  long number = 0;
+  bool flag = false;
+  if (slot.number && !read_count(text, number))
     return refused(key, value, "un nombre de 1 a 32767");
-  if (slot.flag && !read_flag(text, *slot.flag)) return refused(key, value, "0 ou 1");
+  if (slot.flag && !read_flag(text, flag)) return refused(key, value, "0 ou 1");
+  if (kept) return {};
+  if (slot.number) *slot.number = number;
+  if (slot.flag) *slot.flag = flag;
   if (from == OptionSource::command_line) from_command_line |= 1u << k;
   return {};
 }

@@ -35,8 +35,9 @@ extern const std::size_t job_option_count;
 enum class OptionSource { settings, command_line };
 
 /// Sets the option key from its text (blanks around it ignored; a number from 1 to 32767,
-/// or 0 / 1 for an on/off option). Returns the refusal to report, empty when accepted. A
-/// settings value is passed over for an option that the command line named.
+/// or 0 / 1 for an on/off option). Returns the refusal to report, empty when accepted. An
+/// option named on the command line keeps that value: a settings value is passed over, and
+/// a later command-line value is only checked, the leftmost counting as for -f and -l.
 std::string set_job_option(std::string_view key, std::string_view value, OptionSource from);
 
 /// The long option --key of the command line, with its value (none for an on/off option,

@@ -63,7 +63,8 @@ TEST_F(OptionsTest, CommandLineWords) {
       {"copies=3", LongWord::other},     {"--copiesx=3", LongWord::other},
   };
   for (const Word& w : words) EXPECT_EQ(take_long_option(w.word), w.taken) << w.word;
-  EXPECT_EQ(job_options.copies, 3) << "a refused value leaves the one before";
+  EXPECT_EQ(take_long_option("--copies=5"), LongWord::taken);
+  EXPECT_EQ(job_options.copies, 3) << "the leftmost counts, as for -f and -l";
   EXPECT_TRUE(job_options.csv);
   EXPECT_TRUE(job_options.entete);
   EXPECT_FALSE(job_options.compacter);
