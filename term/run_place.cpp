@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/screen_charset.h"
 #include "engine/job.h"
 #include "engine/number.h"
 #include "engine/output.h"
@@ -39,10 +40,11 @@ std::optional<int16_t> TerminalPlace::ask_count() {
 }
 
 void TerminalPlace::report(std::string_view text) {
+  // The text may name a field as the presentation holds it (a refused option).
   if (batch_)
     report_failure(text);
   else
-    show(text);
+    show(console::visible(text));
 }
 
 void TerminalPlace::output_failed(int err) {

@@ -92,4 +92,15 @@ TEST_F(RunPlace, OutputThatIsAJobFileIsRefusedAndNothingIsEmptied) {
   EXPECT_FALSE(dir.has("job.ini"));
 }
 
+TEST_F(RunPlace, AFirstPositionPastThePageIsRefusedAtThePlaceWithoutAQuestion) {
+  dir.write("formats.txt", format_line("Une", 1, 6, 1, 0, 0, 0, 4, 0));
+  dir.write("out.txt", "earlier labels");
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"--debut=5"}));
+  ASSERT_TRUE(screen_job_to_execution(t, "out.txt"));
+  ASSERT_TRUE(t.wait_for_text_at(8, 3, "Option debut refusee : 5 (position de 1 a 4 sur la page)"));
+  EXPECT_EQ(t.screen_dump().find("Nombres"), std::string::npos);
+  ASSERT_TRUE(quit(t, QUITTER));
+  EXPECT_EQ(dir.read("out.txt"), "earlier labels");
+}
+
 }  // namespace
