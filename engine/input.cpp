@@ -93,7 +93,9 @@ void read_fixed_record(bool first) {
 
 // A line of the data into `into`, without its line end: as bytes, or in the printer's
 // encoding. cut tells that the line was longer than a record holds: its rest comes next.
-bool read_record_line(LIGNE& into, bool& cut) {
+// Inlined into the plain reading of every record, as it was before spreadsheet exports
+// took its address.
+[[gnu::always_inline]] inline bool read_record_line(LIGNE& into, bool& cut) {
   if (codage_active()) return read_encoded_line(*pinput, into, &cut);
   if (!pinput->read_line(into, LIGNE::limit())) return false;
   bool line_end = !into.empty() && into.c_str()[into.size() - 1] == '\n';
@@ -107,7 +109,8 @@ bool read_record_line(LIGNE& into, bool& cut) {
 void read_delimited_record() {
   closing_delimiter_implied = false;
   if (const char d = csv_delimiter()) {
-    res = read_csv_record(mes, d, read_record_line);
+    res =
+        read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_record_line(into, cut); });
     return;
   }
   bool cut;
