@@ -13,6 +13,12 @@ void clean_field(LIGNE& field, bool windowed) {
   field.truncate(n);
 }
 
+void clean_plain_field(LIGNE& field, bool windowed) {
+  const char* text = field.c_str();
+  field.truncate(windowed ? trim_trailing_blanks_n(text, field.size())
+                          : rts_n(field.data(), field.size()));
+}
+
 void clean_field(LIGNE& field) {
   clean_field(field, edition().windowed);
 }

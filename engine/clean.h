@@ -10,3 +10,6 @@ void clean_field(LIGNE& field);
 /// The same with the edition's choice taken beforehand (windowed: the windowed rule), for
 /// the printing run, which cleans every field of every label.
 void clean_field(LIGNE& field, bool windowed);
+/// The same for a field the caller knows holds no control character: only its trailing
+/// blanks can go, so nothing else is looked at.
+void clean_plain_field(LIGNE& field, bool windowed);

@@ -14,6 +14,15 @@ namespace {
 // The widest field a terminal store takes: 253 bytes, one blank and the terminator.
 constexpr int kWidestTerminalField = 253;
 
+bool fast_records = true;
+
+// The latest delimited record, when it came the fast way: where its delimiters stand in
+// mes (the first of them, one for each store), and how many stores its split filled.
+uint16_t cut_at[NCHAMP];
+std::size_t cut_count = 0;
+bool record_plain = false;
+std::size_t fields_plain = 0;
+
 // Bytes that are read only to be skipped (a long displacement, fields beyond the
 // stores, the part of a field that does not fit its store).
 char scratch[4096];
@@ -106,11 +115,36 @@ void read_fixed_record(bool first) {
   return true;
 }
 
+char delimiter_char() {
+  return delimiteur && !delimiteur->empty() ? (*delimiteur)[0] : 0;
+}
+
+// A line with no control byte but its delimiters, read and cut in one pass straight
+// from the read buffer: most records of most files.
+bool take_plain_record() {
+  if (!fast_records || codage_active()) return false;
+  const char d = delimiter_char();
+  if (d == 0) return false;
+  textfile::Reader::Cuts cuts{cut_at, static_cast<std::size_t>(edition().field_stores)};
+  if (!pinput->take_plain_line(mes, LIGNE::limit(), d, cuts)) return false;
+  // The closing delimiter has room: the line left one character at least.
+  cut_count = cuts.count;
+  if (cut_count < cuts.most) cut_at[cut_count++] = static_cast<uint16_t>(mes.size());
+  mes.push_back(d);
+  return true;
+}
+
 void read_delimited_record() {
   closing_delimiter_implied = false;
+  record_plain = false;
   if (const char d = csv_delimiter()) {
     res =
         read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_record_line(into, cut); });
+    return;
+  }
+  record_plain = take_plain_record();
+  if (record_plain) {
+    res = true;
     return;
   }
   bool cut;
@@ -227,11 +261,42 @@ void read_record(bool first) {
     read_delimited_record();
 }
 
+std::size_t plain_fields() {
+  return fields_plain;
+}
+
+void set_fast_records(bool on) {
+  fast_records = on;
+}
+
+namespace {
+
+// The split of a record taken the fast way: its cuts are known. Returns the number of
+// fields stored.
+int split_plain_record() {
+  std::string_view line = mes.view();
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < cut_count; ++k) {
+    champ[k + 1].assign_plain(line.substr(at, cut_at[k] - at));
+    at = cut_at[k] + 1u;
+  }
+  fields_plain = cut_count;
+  return static_cast<int>(cut_count);
+}
+
+}  // namespace
+
 void split_record() {
+  fields_plain = 0;
   const int stores = edition().field_stores;
+  // The cuts are for the record just read, and for no text put in mes since.
+  const bool plain = record_plain;
+  record_plain = false;
+  const char d = csv_delimiter();
+  const int stored = plain ? split_plain_record()
+                     : d   ? split_csv_record(mes, d, champ, stores)
+                           : store_fields(stores);
   // A field the record does not have is empty: it must never show the previous
   // record's value (another person's street on this person's label).
-  const char d = csv_delimiter();
-  const int stored = d ? split_csv_record(mes, d, champ, stores) : store_fields(stores);
   for (int k = stored + 1; k <= stores; ++k) champ[k].clear();
 }

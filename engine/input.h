@@ -33,3 +33,11 @@ void read_record(bool first);
 /// Splits the delimited record in mes into champ[1], champ[2], ...; the stores of fields
 /// the record does not have are emptied.
 void split_record();
+/// The stores champ[1..n] hold the latest record's fields and no control byte: the
+/// record's line had none (its delimiter aside), so cleaning them is only a trim. 0 when
+/// the record went the plain way.
+std::size_t plain_fields();
+/// Tests: false sends every record the plain way, read, split and cleaned by the rules
+/// alone, which the fast way must match byte for byte; true, the default, takes the fast
+/// way wherever a record allows it.
+void set_fast_records(bool on);

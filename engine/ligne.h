@@ -74,6 +74,12 @@ class LIGNE {
     clear();
     append(s);
   }
+  /// Becomes s, which the caller knows holds no zero byte and fits the limit.
+  void assign_plain(std::string_view s) {
+    std::memcpy(buf_, s.data(), s.size());
+    len_ = s.size();
+    buf_[len_] = 0;
+  }
   /// Becomes characters pos to pos + n of another line (fewer when it is shorter).
   void assign(const LIGNE& from, std::size_t pos, std::size_t n) {
     clear();

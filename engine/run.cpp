@@ -72,13 +72,17 @@ void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
 // field number outside the stores names an empty field with no attribute. A job with an
 // encoding (recoded) builds its labels from plan.texts and, for a printer that takes
 // characters of several bytes, counts their columns; a job of bytes runs as it always did.
+// The stores 1..plain of a record that holds no control byte need only a trim.
 template <bool recoded>
-void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j) {
+void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j, long plain) {
   LIGNE& line = impr[i];
   bool known = j >= 0 && j <= plan.stores;
   bool framed = known && plan.attribute_set(static_cast<int>(j));
   LIGNE& text = (recoded ? plan.texts : champ)[known ? j : 0];
-  if (known) clean_field(text, plan.windowed);
+  if (known && j >= 1 && j <= plain)
+    clean_plain_field(text, plan.windowed);
+  else if (known)
+    clean_field(text, plan.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
   long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
@@ -99,10 +103,11 @@ void pad_label_line(const Sheet& s, long k, int i) {
 
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
 template <bool recoded>
-void compose_label(const LabelPlan& plan, const Sheet& s, long k) {
+void compose_label(const LabelPlan& plan, const Sheet& s, long k, long plain) {
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
-    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, i, f.field[t]);
+    for (std::size_t t = 0; t < f.count; ++t)
+      place_field<recoded>(plan, s, k, i, f.field[t], plain);
     pad_label_line(s, k, i);
   }
 }
@@ -214,7 +219,7 @@ void compose_compacted(const LabelPlan& plan, const Sheet& s, long k) {
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (left_out(plan, f)) continue;
-    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, o, f.field[t]);
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, o, f.field[t], 0);
     pad_label_line(s, k, o++);
   }
   for (; o <= s.L; ++o) pad_label_line(s, k, o);
@@ -227,9 +232,9 @@ void compose_with_options(const LabelPlan& plan, const Sheet& s, long k) {
   else if (job_options.compacter)
     compose_compacted<false>(plan, s, k);
   else if (plan.recoded)
-    compose_label<true>(plan, s, k);
+    compose_label<true>(plan, s, k, 0);
   else
-    compose_label<false>(plan, s, k);
+    compose_label<false>(plan, s, k, 0);
 }
 
 // A position left blank: its lines of blanks and its gap, so the labels after it stay
@@ -281,12 +286,13 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   while (res && output_ok()) {
     ++n.imprimees;
     if (inp_file && !FIXED) split_record();
+    const long plain = inp_file && !FIXED ? static_cast<long>(plain_fields()) : 0;
     ++n.k;
     --n.remaining;
     if (plan.recoded)
-      compose_label<true>(plan, s, n.k);
+      compose_label<true>(plan, s, n.k, plain);
     else
-      compose_label<false>(plan, s, n.k);
+      compose_label<false>(plan, s, n.k, plain);
     next_record(inp_file, n);
     end_of_label(s, n);
   }

@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textfile {
 
 namespace {
@@ -95,6 +99,37 @@ std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool lin
   }
   return n;
 }
+
+// The bytes of a block of 16 (bit i for byte i) that are control bytes other than sep,
+// and those that are sep.
+struct BlockMasks {
+  unsigned control, sep;
+};
+
+#if defined(__SSE2__)
+BlockMasks block_masks(const unsigned char* p, char sep) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed compares: a byte of 128 and above is negative, below 32 only for the controls.
+  const __m128i low =
+      _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(32), b), _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
+  const __m128i del = _mm_cmpeq_epi8(b, _mm_set1_epi8(127));
+  const __m128i is_sep = _mm_cmpeq_epi8(b, _mm_set1_epi8(sep));
+  const auto s = static_cast<unsigned>(_mm_movemask_epi8(is_sep));
+  const auto c = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
+  return {c & ~s, s};
+}
+#else
+BlockMasks block_masks(const unsigned char* p, char sep) {
+  BlockMasks m{0, 0};
+  for (unsigned i = 0; i < 16; ++i) {
+    if (p[i] == static_cast<unsigned char>(sep))
+      m.sep |= 1u << i;
+    else if (p[i] < 32 || p[i] == 127)
+      m.control |= 1u << i;
+  }
+  return m;
+}
+#endif
 
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
@@ -215,7 +250,7 @@ std::optional<FileId> Reader::id() const {
 
 bool Reader::fill() {
   if (ended_) return false;
-  ssize_t got = sys_read(fd_, buf_, sizeof buf_);
+  ssize_t got = sys_read(fd_, buf_, kSize);
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;
@@ -289,6 +324,42 @@ bool Reader::read_line(LIGNE& out, std::size_t max) {
 
 std::size_t Reader::read_line(char* line, std::size_t max) {
   return line_into(line, max);
+}
+
+bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) {
+  if (mode_ != Mode::text || sep == '\n' || sep == '\r' || sep == kEndOfData || sep == 0)
+    return false;
+  // An empty buffer is filled as the plain way would fill it.
+  if (pos_ == len_ && !fill()) return false;
+  const unsigned char* p = buf_ + pos_;
+  // The line and its line end must be in the buffer, the end at most max characters in.
+  const std::size_t scan = std::min(len_ - pos_, max + 1);
+  cuts.count = 0;
+  for (std::size_t block = 0; block < scan; block += 16) {
+    BlockMasks m = block_masks(p + block, sep);
+    // Bits of bytes past the scan are left out, before the first control byte is known.
+    if (scan - block < 16) {
+      const unsigned inside = (1u << (scan - block)) - 1;
+      m.control &= inside;
+      m.sep &= inside;
+    }
+    unsigned before = m.control ? (m.control & -m.control) - 1 : ~0u;
+    for (unsigned s = m.sep & before; s && cuts.count < cuts.most; s &= s - 1)
+      cuts.at[cuts.count++] =
+          static_cast<uint16_t>(block + static_cast<unsigned>(__builtin_ctz(s)));
+    if (!m.control) continue;
+    const std::size_t end = block + static_cast<unsigned>(__builtin_ctz(m.control));
+    std::size_t taken = end + 1;
+    if (p[end] == '\r' && end + 1 < len_ - pos_ && p[end + 1] == '\n')
+      ++taken;
+    else if (p[end] != '\n')
+      return false;
+    if (end + 1 > max) return false;
+    out.assign_plain(std::string_view(reinterpret_cast<const char*>(p), end));
+    pos_ += taken;
+    return true;
+  }
+  return false;
 }
 
 bool Reader::skip(std::string_view prefix) {

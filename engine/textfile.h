@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,18 @@ class Reader {
   /// The same into a buffer of at least max bytes, the text not ended, zero bytes kept;
   /// returns how many were read, 0 at the end.
   std::size_t read_line(char* line, std::size_t max);
+  /// Where a plain line holds its separators: positions in the line, the first `most`.
+  struct Cuts {
+    uint16_t* at;
+    std::size_t most;
+    std::size_t count = 0;
+  };
+  /// The fast way of read_line for a text-mode line that holds no control byte but sep
+  /// (neither a line end nor the end-of-data byte) and ends with a line end within the
+  /// buffer and max characters: the line goes into out without its line end, where sep
+  /// stands goes into cuts, and the line end is taken. False, nothing taken, for any other
+  /// line: read_line then takes it the plain way.
+  bool take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
   /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
   bool skip(std::string_view prefix);
   /// Takes the line end that comes next, if one does (CR LF too, in text mode): after a
@@ -75,8 +88,11 @@ class Reader {
   Mode mode_;
   bool ended_ = false;   ///< end of file, a read error, or the byte 26 in text mode
   bool failed_ = false;  ///< a read error ended the data
+  static constexpr std::size_t kSize = 1 << 16;
+  // Slack after the data, so that a scan may load a whole block at its last bytes.
+  static constexpr std::size_t kSlack = 16;
   std::size_t pos_ = 0, len_ = 0;
-  unsigned char buf_[1 << 16];
+  unsigned char buf_[kSize + kSlack] = {};
 };
 
 /// A file or device open for writing, emptied first, buffered.

@@ -137,6 +137,35 @@ def run():
     ]
     for n, data in enumerate(jobs):
         put("run", "seed%02d" % n, data)
+    # The fast way of the run against its plain way: the same jobs, and records at the
+    # edges of the fast way (line ends of every kind, control bytes, lines about as long
+    # as a record may be, lines across the read buffer's edge, fields a record lacks).
+    edges = (b"a;b;c;d;\r\nx ;  ;y  ;\r\r\nlone\rcr;q;\r\n\tt\tab;\x01\x7f;\n" +
+             b"zero\x00here;z;\n;;;;\nend\x1alost;\n")
+    long_lines = b"".join(b"f" * n + b";" + b"g" * (300 - n) + b";\r\n" for n in range(240, 300, 3))
+    long_lines += b"".join(b"h;" + b"i" * (n - 2) + end for n in (252, 253, 254, 255, 297, 298, 299, 300)
+                           for end in (b"\r\n", b"\n"))
+    fill = b"".join(b"%d;rue %d;%05d;VILLE;\r\n" % (i, i, i) for i in range(2600))
+    diff_jobs = jobs + [
+        run_job(0, (3, 35, 5, 2, 3, 1, 8, 1), 0, b";", 0, b"\\027E", b"\\012",
+                [b"1", b"2", b"3+4", b"", b"5"], [], b"", edges),
+        run_job(1, (3, 35, 5, 2, 3, 1, 8, 1), 0, b";", 0, b"", b"", [b"1+2", b"2+3", b"3+4"],
+                [bytes([2]) + b"<|>"], b"", edges),
+        run_job(0, (2, 60, 2, 0, 1, 0, 0, 0), 0, b";", 0, b"", b"", [b"1", b"2+1"], [], b"",
+                long_lines),
+        run_job(1, (1, 300, 2, 0, 0, 0, 0, 0), 0, b";", 0, b"", b"", [b"1", b"2"], [], b"",
+                long_lines),
+        run_job(0, (3, 20, 3, 1, 2, 0, 9, 0), 0, b";", 0, b"", b"", [b"1", b"2", b"3+4"], [],
+                b"", fill),
+        run_job(1, (3, 20, 3, 1, 2, 0, 9, 0), 0, b"\t", 0, b"", b"", [b"1", b"2", b"3+4"],
+                [bytes([1]) + b"[|]"], b"", fill.replace(b";", b"\t")),
+        run_job(1, (1, 20, 1, 0, 0, 0, 0, 0), 1, b";", 0, b"", b"", [b"1+2"], [], b"",
+                b"   ;b;\r\n  x  ;;\r\n"),
+        run_job(0, (3, 35, 5, 2, 3, 1, 8, 1), 0, b";", 0, b"", b"", [b"1", b"2", b"3+4"], [],
+                b"", b"Nom;Rue;CP;Ville;\r\n" + edges, b"copies=2 compacter=1 entete=1 debut=2"),
+    ]
+    for n, data in enumerate(diff_jobs):
+        put("run_diff", "seed%02d" % n, data)
 
 
 def keys():

@@ -77,6 +77,10 @@ std::size_t rctrl_n(char* text, std::size_t n) {
   return drop_controls(text, n, true);
 }
 
+std::size_t trim_trailing_blanks_n(const char* text, std::size_t n) {
+  return trim_blanks(text, n);
+}
+
 std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n) {
   return trim_blanks(text, drop_controls(text, n, false));
 }

@@ -26,5 +26,9 @@ std::size_t rts_n(char* text, std::size_t n);
 /// rctrl on a text of known length n; returns the new length.
 std::size_t rctrl_n(char* text, std::size_t n);
 
+/// Every trailing blank removed, as strip_controls_and_trailing_blanks does to a text with
+/// no control character; returns the new length.
+std::size_t trim_trailing_blanks_n(const char* text, std::size_t n);
+
 /// strip_controls_and_trailing_blanks on a text of known length n; returns the new length.
 std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n);

@@ -1,0 +1,111 @@
+// The printing run's fast way of reading, splitting and cleaning records against the
+// plain way of the same rules, over random jobs: both programs, attributes, delimited,
+// fixed and screen jobs, and records of every kind the fast way must either take exactly
+// or leave to the plain way (control bytes, zero bytes, the end-of-data byte, CR CR LF,
+// lone CRs, lines about as long as a record may be, lines across the read buffer's edge,
+// records lacking fields).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "fuzz/run_job.h"
+
+namespace {
+
+class RandomJob {
+ public:
+  explicit RandomJob(uint32_t seed) : rng_(seed) {}
+
+  // A job in the byte layout of the run's fuzz targets.
+  std::string make() {
+    const bool windowed = pick(2), screen = pick(5) == 0, fixed = !screen && pick(4) == 0;
+    std::string job(1, static_cast<char>(windowed | (screen ? 2 : 0) | (fixed ? 4 : 0)));
+    // N C L M H V R P, the count, the delimiter, the displacement.
+    for (int v : {1 + pick(4), pick(6) ? 1 + pick(60) : 240 + pick(70), 1 + pick(6), pick(5),
+                  pick(5), pick(3), pick(12), pick(2), 1 + pick(30)})
+      int16(job, v);
+    job += kDelimiters[pick(sizeof kDelimiters - 1)];
+    int16(job, pick(3) ? 0 : pick(20));
+    job += pick(2) ? "\\027E\n\\012\n" : "\n\n";
+    job += lines(screen) + "\n" + attributes() + "\n";
+    static const char* options[] = {
+        "", "", "", "copies=2", "compacter=1", "debut=3", "csv=1", "entete=1 copies=3 compacter=1"};
+    job += std::string(options[pick(8)]) + "\n";
+    job += fixed ? "10;17;8;20;1;\n" : "\n";
+    for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) job += record();
+    return job;
+  }
+
+ private:
+  static constexpr char kDelimiters[] = ";;;,\t|\x7f";
+
+  int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+
+  static void int16(std::string& s, int v) {
+    s += static_cast<char>(v & 0xff);
+    s += static_cast<char>((v >> 8) & 0xff);
+  }
+
+  // Presentation lines: field numbers with "+" (a field twice, field 0, one beyond the
+  // stores), or for screen labels their texts.
+  std::string lines(bool screen) {
+    static const char* fields[] = {"1", "2", "3+4", "1+1", "2+5", "0", "45", "", "4+3+2+1"};
+    static const char* texts[] = {"EXPEDITEUR", "  Rue  ", "\r\t", "a \x01", ""};
+    std::string s;
+    for (int i = 1 + pick(6); i > 0; --i) {
+      s += screen ? texts[pick(5)] : fields[pick(9)];
+      if (i > 1) s += '\t';
+    }
+    return s;
+  }
+
+  std::string attributes() {
+    std::string s;
+    for (int i = pick(3); i > 0; --i)
+      s += std::string(1, static_cast<char>(1 + pick(4))) + "<b>|</b>\t";
+    return s;
+  }
+
+  // One field: plain words with blanks, and now and then a control byte of some kind.
+  std::string field() {
+    static const std::string odd[] = {"\t",   "\x01", "\x7f", std::string(1, '\0'),
+                                      "\x1a", "\r",   " "};
+    std::string s;
+    if (pick(10) == 0) return std::string(static_cast<std::size_t>(pick(4)), ' ');
+    for (int n = pick(3) ? pick(25) : 120 + pick(200); n > 0; --n)
+      s += pick(60) == 0 ? odd[pick(7)]
+                         : std::string(1, pick(8) ? static_cast<char>('a' + pick(26)) : ' ');
+    return s;
+  }
+
+  // A record: some fields, the delimiter after each (or not after the last), a line end of
+  // some kind.
+  std::string record() {
+    static const char* ends[] = {"\r\n", "\r\n", "\n", "\r\r\n", "\r", ""};
+    std::string s;
+    const char d = kDelimiters[pick(3)];
+    // A line of about as many characters as a record holds in either program.
+    if (pick(8) == 0) {
+      s.assign(static_cast<std::size_t>((pick(2) ? 252 : 297) + pick(5)), 'w');
+      s[static_cast<std::size_t>(pick(40))] = d;
+      return s + ends[pick(3)];
+    }
+    for (int f = pick(7); f > 0; --f) s += field() + (f > 1 || pick(4) ? std::string(1, d) : "");
+    return s + ends[pick(6)];
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(FastPath, PrintsWhatThePlainWayPrints) {
+  const char* codages[] = {"octets", "utf8:cp850"};
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::string job = RandomJob(seed).make();
+    const char* codage = codages[seed % 5 == 0];
+    EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, codage), "") << "seed " << seed << ", " << codage;
+  }
+}
+
+}  // namespace
