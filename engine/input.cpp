@@ -23,6 +23,12 @@ std::size_t cut_count = 0;
 bool record_plain = false;
 std::size_t fields_plain = 0;
 
+// The stores past this one are known empty: they were emptied when a run started or by
+// the last split, and the split is the only writer of a delimited run's stores. A split
+// empties only the stores between the fields it fills and this mark. Until the first
+// run it is every store.
+int stores_filled = NCHAMP - 1;
+
 // Bytes that are read only to be skipped (a long displacement, fields beyond the
 // stores, the part of a field that does not fit its store).
 char scratch[4096];
@@ -252,13 +258,18 @@ void read_record(bool first) {
   }
   // Each run starts from empty stores, so that no field is left from an earlier run (or
   // an earlier job): a fixed-record layout fills only the fields it names.
-  if (first)
+  if (first) {
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
+    stores_filled = 0;
+  }
   if (first && codage_active()) start_encoded_reading(*pinput);
-  if (FIXED)
+  if (FIXED) {
+    // A layout fills the stores it names, which a split after it must not trust empty.
+    stores_filled = NCHAMP - 1;
     read_fixed_record(first);
-  else
+  } else {
     read_delimited_record();
+  }
 }
 
 std::size_t plain_fields() {
@@ -298,5 +309,7 @@ void split_record() {
                            : store_fields(stores);
   // A field the record does not have is empty: it must never show the previous
   // record's value (another person's street on this person's label).
-  for (int k = stored + 1; k <= stores; ++k) champ[k].clear();
+  const int filled = std::min(stores, stores_filled);
+  for (int k = stored + 1; k <= filled; ++k) champ[k].clear();
+  stores_filled = stored;
 }
