@@ -285,10 +285,9 @@ namespace {
 // The split of a record taken the fast way: its cuts are known. Returns the number of
 // fields stored.
 int split_plain_record() {
-  std::string_view line = mes.view();
   std::size_t at = 0;
   for (std::size_t k = 0; k < cut_count; ++k) {
-    champ[k + 1].assign_plain(line.substr(at, cut_at[k] - at));
+    champ[k + 1].assign_plain(mes, at, cut_at[k] - at);
     at = cut_at[k] + 1u;
   }
   fields_plain = cut_count;

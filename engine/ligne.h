@@ -43,7 +43,7 @@ class LIGNE {
   std::size_t append(const LIGNE& from, std::size_t pos, std::size_t n) {
     if (pos >= from.len_) return 0;
     n = std::min({n, from.len_ - pos, room()});
-    std::memcpy(buf_ + len_, from.buf_ + pos, n);
+    copy_blocks(buf_ + len_, from.buf_ + pos, n);
     len_ += n;
     buf_[len_] = 0;
     return n;
@@ -62,10 +62,13 @@ class LIGNE {
     if (count > room()) count = room();
     // A block at a time, the last one running on into the slack after the limit: for the
     // short runs of blanks that pad every label line this is several times faster than
-    // the string instructions a compiler picks for a bounded fill.
+    // the string instructions a compiler picks for a bounded fill. It goes through a
+    // pointer taken once: a char store may alias len_, which would be read again after
+    // every block.
     char block[kBlock];
     std::memset(block, c, kBlock);
-    for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(buf_ + len_ + i, block, kBlock);
+    char* to = buf_ + len_;
+    for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(to + i, block, kBlock);
     len_ += count;
     buf_[len_] = 0;
     return count;
@@ -78,6 +81,12 @@ class LIGNE {
   void assign_plain(std::string_view s) {
     std::memcpy(buf_, s.data(), s.size());
     len_ = s.size();
+    buf_[len_] = 0;
+  }
+  /// Becomes characters pos to pos + n of another line, which the caller knows it holds.
+  void assign_plain(const LIGNE& from, std::size_t pos, std::size_t n) {
+    copy_blocks(buf_, from.buf_ + pos, n);
+    len_ = n;
     buf_[len_] = 0;
   }
   /// Becomes characters pos to pos + n of another line (fewer when it is shorter).
@@ -102,6 +111,12 @@ class LIGNE {
 
  private:
   static constexpr std::size_t kBlock = 16;
+  // Copies n bytes between lines a block at a time, the last block running on past the
+  // end of both into their slack (which a line always has, its text ending at capacity
+  // at most): for the few dozen bytes of a field this costs less than a call to memcpy.
+  static void copy_blocks(char* to, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kBlock) std::memcpy(to + i, from + i, kBlock);
+  }
   // The text, its terminator, and room for the last block of a fill to run on.
   char buf_[capacity + 1 + kBlock - 1] = {};
   std::size_t len_ = 0;
