@@ -37,6 +37,7 @@ constexpr std::size_t kMostFields = LIGNE::capacity / 2 + 1;
 struct LineFields {
   std::size_t count = 0;
   int16_t field[kMostFields];
+  bool framed[kMostFields];  // the field has a store and its attribute is set
 };
 
 // What every label of a run reads and nothing in the run changes, taken once when the
@@ -58,6 +59,10 @@ void cut_presentation(long L, LabelPlan& plan) {
     for_each_entry(place[i].view(), [&f](std::string_view entry) {
       if (f.count < kMostFields) f.field[f.count++] = entry_field(entry);
     });
+    for (std::size_t t = 0; t < f.count; ++t) {
+      const int16_t j = f.field[t];
+      f.framed[t] = j >= 0 && j <= plan.stores && plan.attribute_set(j);
+    }
   }
 }
 
@@ -72,12 +77,15 @@ void append_attribute(LIGNE& line, int i, const std::optional<std::string>& s) {
 // field number outside the stores names an empty field with no attribute. A job with an
 // encoding (recoded) builds its labels from plan.texts and, for a printer that takes
 // characters of several bytes, counts their columns; a job of bytes runs as it always did.
-// The stores 1..plain of a record that holds no control byte need only a trim.
+// The stores 1..plain of a record that holds no control byte need only a trim. edge is
+// the label's right edge before any attribute byte: the line's bytes of attributes move it.
 template <bool recoded>
-void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j, long plain) {
+void place_field(const LabelPlan& plan, const Sheet& s, long edge, int i, const LineFields& f,
+                 std::size_t t, long plain) {
   LIGNE& line = impr[i];
+  const long j = f.field[t];
   bool known = j >= 0 && j <= plan.stores;
-  bool framed = known && plan.attribute_set(static_cast<int>(j));
+  bool framed = f.framed[t];
   LIGNE& text = (recoded ? plan.texts : champ)[known ? j : 0];
   if (known && j >= 1 && j <= plain)
     clean_plain_field(text, plan.windowed);
@@ -85,7 +93,7 @@ void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j, l
     clean_field(text, plan.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
-  long room = s.right_edge(k, lgattr[i]) - static_cast<long>(line.size());
+  long room = edge + lgattr[i] - static_cast<long>(line.size());
   // The bytes of a character after its first take no column, as attribute strings take
   // none: they are counted with them.
   if (known && room > 0 && recoded && plan.multibyte)
@@ -93,22 +101,22 @@ void place_field(const LabelPlan& plan, const Sheet& s, long k, int i, long j, l
   else if (known && room > 0)
     line.append(text, 0, static_cast<std::size_t>(room));
   if (framed) append_attribute(line, i, aprchamp[j]);
-  if (static_cast<long>(line.size()) < s.right_edge(k, lgattr[i])) line.push_back(' ');
+  if (static_cast<long>(line.size()) < edge + lgattr[i]) line.push_back(' ');
 }
 
-// Pads row line i to the end of the gap after the label at row position k.
-void pad_label_line(const Sheet& s, long k, int i) {
-  append_blanks(impr[i], s.right_edge(k, lgattr[i]) + s.H - static_cast<long>(impr[i].size()));
+// Pads row line i to the end of the gap after the label whose right edge is edge.
+void pad_label_line(const Sheet& s, long edge, int i) {
+  append_blanks(impr[i], edge + lgattr[i] + s.H - static_cast<long>(impr[i].size()));
 }
 
 // Builds the label at row position k (from 1) into the row buffers impr[1..L].
 template <bool recoded>
 void compose_label(const LabelPlan& plan, const Sheet& s, long k, long plain) {
+  const long edge = s.right_edge(k, 0);
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
-    for (std::size_t t = 0; t < f.count; ++t)
-      place_field<recoded>(plan, s, k, i, f.field[t], plain);
-    pad_label_line(s, k, i);
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, edge, i, f, t, plain);
+    pad_label_line(s, edge, i);
   }
 }
 
@@ -215,14 +223,15 @@ bool left_out(const LabelPlan& plan, const LineFields& f) {
 // are blank, so the label keeps its height.
 template <bool recoded>
 void compose_compacted(const LabelPlan& plan, const Sheet& s, long k) {
+  const long edge = s.right_edge(k, 0);
   int o = 1;
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (left_out(plan, f)) continue;
-    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, k, o, f.field[t], 0);
-    pad_label_line(s, k, o++);
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, edge, o, f, t, 0);
+    pad_label_line(s, edge, o++);
   }
-  for (; o <= s.L; ++o) pad_label_line(s, k, o);
+  for (; o <= s.L; ++o) pad_label_line(s, edge, o);
 }
 
 // One label the options' way: compacted or not, of bytes or recoded.
@@ -240,7 +249,8 @@ void compose_with_options(const LabelPlan& plan, const Sheet& s, long k) {
 // A position left blank: its lines of blanks and its gap, so the labels after it stay
 // in their columns.
 void compose_blank(const Sheet& s, long k) {
-  for (int i = 1; i <= s.L; ++i) pad_label_line(s, k, i);
+  const long edge = s.right_edge(k, 0);
+  for (int i = 1; i <= s.L; ++i) pad_label_line(s, edge, i);
 }
 
 void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n) {
