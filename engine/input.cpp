@@ -1,6 +1,8 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/csv.h"
@@ -140,6 +142,48 @@ bool take_plain_record() {
   return true;
 }
 
+// Bytes of a word, each flagged in its high bit, exactly (no byte flags its neighbour):
+// those equal to zero, and those below 32 or equal to 127.
+constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7fu, kHighs = 0x8080808080808080u;
+constexpr uint64_t kOnes = 0x0101010101010101u;
+inline uint64_t zero_bytes(uint64_t x) {
+  return ~(((x & kLows) + kLows) | x) & kHighs;
+}
+inline uint64_t control_bytes(uint64_t w) {
+  const uint64_t below_32 = ~(((w & kLows) + kOnes * 0x60) | w) & kHighs;
+  return below_32 | zero_bytes(w ^ kLows);
+}
+
+// A record that came the long way (in the printer's encoding, or across the read
+// buffer's edge) and ended with its closing delimiter: when it holds no control byte but
+// its delimiters, its cuts are taken here, eight bytes at a time, so that it is split and
+// cleaned as a record taken the fast way is.
+bool cut_read_record(char d) {
+  // The flags are found in memory order only on a little-endian machine; elsewhere such
+  // records keep the long way.
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const char* text = mes.c_str();
+  const std::size_t n = mes.size();
+  const auto most = static_cast<std::size_t>(edition().field_stores);
+  const uint64_t spread = kOnes * static_cast<unsigned char>(d);
+  std::size_t count = 0;
+  // The store's slack after the text lets the last word be read whole; its bytes past
+  // the text are masked off.
+  for (std::size_t at = 0; at < n; at += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + at, 8);
+    const std::size_t left = n - at;
+    const uint64_t inside = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+    const uint64_t delimiters = zero_bytes(w ^ spread) & inside;
+    if (control_bytes(w) & ~delimiters & inside) return false;
+    for (uint64_t m = delimiters; m && count < most; m &= m - 1)
+      cut_at[count++] =
+          static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(m)) / 8);
+  }
+  cut_count = count;
+  return true;
+}
+
 void read_delimited_record() {
   closing_delimiter_implied = false;
   record_plain = false;
@@ -161,7 +205,10 @@ void read_delimited_record() {
   res = true;
   // With no delimiter the record is not split: the line is field 1 whole.
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
-  if (mes.push_back((*delimiteur)[0]) == 0) closing_delimiter_implied = true;
+  if (mes.push_back((*delimiteur)[0]) == 0)
+    closing_delimiter_implied = true;
+  else if (fast_records)
+    record_plain = cut_read_record((*delimiteur)[0]);
 }
 
 // A layout whose fields hold no byte (an empty file, a line end alone, widths of 0)

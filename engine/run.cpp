@@ -45,7 +45,7 @@ struct LineFields {
 struct LabelPlan {
   bool windowed;   // tavu: any non-zero flag sets an attribute and cleans the tavu way
   long stores;     // field numbers 0..stores have a store
-  bool recoded;    // the job has an encoding
+  bool recoded;    // labels are built from texts, or counted in characters
   bool multibyte;  // its printer takes characters of several bytes: columns are counted
   LIGNE* texts;    // the stores its labels are built from
   LineFields fields_of[NPLACE];
@@ -283,7 +283,12 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
   const bool windowed = edition().windowed;
   LIGNE* texts = !inp_file && codage_active() ? printable_screen_texts(windowed) : champ;
-  LabelPlan plan{windowed, edition().field_stores, codage_active(), printer_multibyte(), texts, {}};
+  // Records already in a one-byte printer's encoding are laid out as bytes are: only
+  // screen texts kept apart, or a printer whose characters take several bytes, need the
+  // encoding's own way.
+  const bool multibyte = codage_active() && printer_multibyte();
+  LabelPlan plan{windowed, edition().field_stores, texts != champ || multibyte, multibyte, texts,
+                 {}};
   cut_presentation(s.L, plan);
   put_control(avtpage[FORMAT]);
   for (auto& a : lgattr) a = 0;
