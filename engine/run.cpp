@@ -222,28 +222,29 @@ bool left_out(const LabelPlan& plan, const LineFields& f) {
 // The label with its lines left out: those below move up, the freed ones at the bottom
 // are blank, so the label keeps its height.
 template <bool recoded>
-void compose_compacted(const LabelPlan& plan, const Sheet& s, long k) {
+void compose_compacted(const LabelPlan& plan, const Sheet& s, long k, long plain) {
   const long edge = s.right_edge(k, 0);
   int o = 1;
   for (int i = 1; i <= s.L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (left_out(plan, f)) continue;
-    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, edge, o, f, t, 0);
+    for (std::size_t t = 0; t < f.count; ++t) place_field<recoded>(plan, s, edge, o, f, t, plain);
     pad_label_line(s, edge, o++);
   }
   for (; o <= s.L; ++o) pad_label_line(s, edge, o);
 }
 
-// One label the options' way: compacted or not, of bytes or recoded.
-void compose_with_options(const LabelPlan& plan, const Sheet& s, long k) {
+// One label the options' way: compacted or not, of bytes or recoded. The stores
+// 1..plain hold no control byte (each copy is built from them as they were read).
+void compose_with_options(const LabelPlan& plan, const Sheet& s, long k, long plain) {
   if (job_options.compacter && plan.recoded)
-    compose_compacted<true>(plan, s, k);
+    compose_compacted<true>(plan, s, k, plain);
   else if (job_options.compacter)
-    compose_compacted<false>(plan, s, k);
+    compose_compacted<false>(plan, s, k, plain);
   else if (plan.recoded)
-    compose_label<true>(plan, s, k, 0);
+    compose_label<true>(plan, s, k, plain);
   else
-    compose_label<false>(plan, s, k, 0);
+    compose_label<false>(plan, s, k, plain);
 }
 
 // A position left blank: its lines of blanks and its gap, so the labels after it stay
@@ -264,13 +265,14 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
   }
   while (res && output_ok()) {
     if (inp_file && !FIXED) split_record();
+    const long plain = inp_file && !FIXED ? static_cast<long>(plain_fields()) : 0;
     --n.remaining;
     if (copies > 1) fields.keep(plan);
     for (long c = 1; c <= copies && output_ok(); ++c) {
       if (c > 1) fields.restore(plan);
       ++n.imprimees;
       ++n.k;
-      compose_with_options(plan, s, n.k);
+      compose_with_options(plan, s, n.k, plain);
       // The next record is read after the last copy, so that the row and page ends know
       // whether that copy was the last label.
       if (c == copies) next_record(inp_file, n);
