@@ -363,9 +363,9 @@ void split_record() {
   const bool plain = record_plain;
   record_plain = false;
   const char d = csv_delimiter();
-  int stored = plain ? split_plain_record()
-               : d   ? split_csv_record(mes, d, champ, stores)
-                     : store_fields(stores);
+  const int stored = plain ? split_plain_record()
+                     : d   ? split_csv_record(mes, d, champ, stores)
+                           : store_fields(stores);
   // A spreadsheet record with no control byte at all (a quoted field may hold the
   // delimiter, so even a control delimiter counts) has fields that need only a trim.
   if (d && fast_records && holds_no_control(mes)) fields_plain = static_cast<std::size_t>(stored);
