@@ -10,6 +10,7 @@
 #include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "text/clean_text.h"
 
 namespace {
 
@@ -152,19 +153,6 @@ inline uint64_t zero_bytes(uint64_t x) {
 inline uint64_t control_bytes(uint64_t w) {
   const uint64_t below_32 = ~(((w & kLows) + kOnes * 0x60) | w) & kHighs;
   return below_32 | zero_bytes(w ^ kLows);
-}
-
-bool holds_no_control(const LIGNE& text) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  const std::size_t n = text.size();
-  for (std::size_t at = 0; at < n; at += 8) {
-    uint64_t w;
-    std::memcpy(&w, text.c_str() + at, 8);
-    const std::size_t left = n - at;
-    const uint64_t inside = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-    if (control_bytes(w) & inside) return false;
-  }
-  return true;
 }
 
 // A record that came the long way (in the printer's encoding, or across the read
@@ -368,7 +356,8 @@ void split_record() {
                            : store_fields(stores);
   // A spreadsheet record with no control byte at all (a quoted field may hold the
   // delimiter, so even a control delimiter counts) has fields that need only a trim.
-  if (d && fast_records && holds_no_control(mes)) fields_plain = static_cast<std::size_t>(stored);
+  if (d && fast_records && !has_control(mes.c_str(), mes.size()))
+    fields_plain = static_cast<std::size_t>(stored);
   // A field the record does not have is empty: it must never show the previous
   // record's value (another person's street on this person's label).
   const int filled = std::min(stores, stores_filled);

@@ -36,6 +36,22 @@ bool word_has_control(uint64_t w) {
   return (below_32 | is_127) != 0;
 }
 
+// Control characters go; a carriage return becomes a blank when cr_to_blank is set.
+std::size_t drop_controls(char* text, std::size_t n, bool cr_to_blank) {
+  if (!has_control(text, n)) return n;
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < n; ++from) {
+    const auto c = static_cast<unsigned char>(text[from]);
+    if (c == 13 && cr_to_blank)
+      text[to++] = ' ';
+    else if (!is_control(c))
+      text[to++] = text[from];
+  }
+  return to;
+}
+
+}  // namespace
+
 // Most fields hold no control character at all: they are only read, eight bytes at a
 // time (the last word may overlap the one before), and never rewritten.
 bool has_control(const char* text, std::size_t n) {
@@ -52,22 +68,6 @@ bool has_control(const char* text, std::size_t n) {
   std::memcpy(&w, text + n - 8, 8);
   return word_has_control(w);
 }
-
-// Control characters go; a carriage return becomes a blank when cr_to_blank is set.
-std::size_t drop_controls(char* text, std::size_t n, bool cr_to_blank) {
-  if (!has_control(text, n)) return n;
-  std::size_t to = 0;
-  for (std::size_t from = 0; from < n; ++from) {
-    const auto c = static_cast<unsigned char>(text[from]);
-    if (c == 13 && cr_to_blank)
-      text[to++] = ' ';
-    else if (!is_control(c))
-      text[to++] = text[from];
-  }
-  return to;
-}
-
-}  // namespace
 
 std::size_t rts_n(char* text, std::size_t n) {
   return trim_blanks_after_first(text, n);

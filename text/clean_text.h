@@ -20,6 +20,9 @@ void strip_controls_and_trailing_blanks(char* text);
 /// it holds only blanks and control characters (or nothing).
 bool blank_when_cleaned(const char* text, std::size_t n);
 
+/// Whether the n bytes of text hold a control character (0..31 or 127).
+bool has_control(const char* text, std::size_t n);
+
 /// rts on a text of known length n (no zero byte needed); returns the new length.
 std::size_t rts_n(char* text, std::size_t n);
 
