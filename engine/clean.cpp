@@ -14,9 +14,7 @@ void clean_field(LIGNE& field, bool windowed) {
 }
 
 void clean_plain_field(LIGNE& field, bool windowed) {
-  const char* text = field.c_str();
-  field.truncate(windowed ? trim_trailing_blanks_n(text, field.size())
-                          : rts_n(field.data(), field.size()));
+  field.truncate(plain_field_length(field.c_str(), field.size(), windowed));
 }
 
 void clean_field(LIGNE& field) {

@@ -13,3 +13,8 @@ void clean_field(LIGNE& field, bool windowed);
 /// The same for a field the caller knows holds no control character: only its trailing
 /// blanks can go, so nothing else is looked at.
 void clean_plain_field(LIGNE& field, bool windowed);
+/// The length a text with no control character keeps when cleaned, as clean_plain_field
+/// would leave it in a store.
+inline std::size_t plain_field_length(const char* text, std::size_t n, bool windowed) {
+  return windowed ? trim_trailing_blanks_n(text, n) : rts_n(text, n);
+}

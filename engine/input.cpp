@@ -20,11 +20,23 @@ constexpr int kWidestTerminalField = 253;
 bool fast_records = true;
 
 // The latest delimited record, when it came the fast way: where its delimiters stand in
-// mes (the first of them, one for each store), and how many stores its split filled.
-uint16_t cut_at[NCHAMP];
-std::size_t cut_count = 0;
+// mes (the first of them, one for each store), and how many. A read looks for the next
+// record's cuts in the other array, so that a record read the long way, or none at all,
+// leaves the latest one's cuts whole.
+uint16_t cuts_of[2][NCHAMP];
+std::size_t cut_counts[2] = {};
+int latest_cuts = 0;
+// The latest record came the fast way and is not split yet.
 bool record_plain = false;
 std::size_t fields_plain = 0;
+
+uint16_t* next_cuts() {
+  return cuts_of[1 - latest_cuts];
+}
+void take_next_cuts(std::size_t count) {
+  latest_cuts = 1 - latest_cuts;
+  cut_counts[latest_cuts] = count;
+}
 
 // The stores past this one are known empty: they were emptied when a run started or by
 // the last split, and the split is the only writer of a delimited run's stores. A split
@@ -134,12 +146,12 @@ bool take_plain_record() {
   if (!fast_records || codage_active()) return false;
   const char d = delimiter_char();
   if (d == 0) return false;
-  textfile::Reader::Cuts cuts{cut_at, static_cast<std::size_t>(edition().field_stores)};
+  textfile::Reader::Cuts cuts{next_cuts(), static_cast<std::size_t>(edition().field_stores)};
   if (!pinput->take_plain_line(mes, LIGNE::limit(), d, cuts)) return false;
   // The closing delimiter has room: the line left one character at least.
-  cut_count = cuts.count;
-  if (cut_count < cuts.most) cut_at[cut_count++] = static_cast<uint16_t>(mes.size());
+  if (cuts.count < cuts.most) cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
   mes.push_back(d);
+  take_next_cuts(cuts.count);
   return true;
 }
 
@@ -167,6 +179,7 @@ bool cut_read_record(char d) {
   const std::size_t n = mes.size();
   const auto most = static_cast<std::size_t>(edition().field_stores);
   const uint64_t spread = kOnes * static_cast<unsigned char>(d);
+  uint16_t* cut_at = next_cuts();
   std::size_t count = 0;
   // The store's slack after the text lets the last word be read whole; its bytes past
   // the text are masked off.
@@ -181,23 +194,26 @@ bool cut_read_record(char d) {
       cut_at[count++] =
           static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(m)) / 8);
   }
-  cut_count = count;
+  take_next_cuts(count);
   return true;
 }
 
 void read_delimited_record() {
   closing_delimiter_implied = false;
-  record_plain = false;
   if (const char d = csv_delimiter()) {
     res =
         read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_record_line(into, cut); });
     return;
   }
-  record_plain = take_plain_record();
-  if (record_plain) {
+  if (take_plain_record()) {
+    record_plain = true;
     res = true;
     return;
   }
+  // A record the run placed straight from its text is split before the long way reads
+  // over it in mes (or finds no record at all), so that the stores end the run holding
+  // the last record, as if every record had been split.
+  if (record_plain) split_record();
   bool cut;
   if (!read_record_line(mes, cut)) {
     res = false;
@@ -309,6 +325,7 @@ void read_record(bool first) {
   if (first) {
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
     stores_filled = 0;
+    record_plain = false;  // what mes held then is no record of this run
   }
   if (first && codage_active()) start_encoded_reading(*pinput);
   if (FIXED) {
@@ -324,8 +341,19 @@ std::size_t plain_fields() {
   return fields_plain;
 }
 
+const RecordCuts* unsplit_record() {
+  if (!record_plain) return nullptr;
+  static RecordCuts cuts;
+  cuts = {mes.c_str(), cuts_of[latest_cuts], cut_counts[latest_cuts]};
+  return &cuts;
+}
+
 void set_fast_records(bool on) {
   fast_records = on;
+}
+
+bool fast_records_enabled() {
+  return fast_records;
 }
 
 namespace {
@@ -333,6 +361,8 @@ namespace {
 // The split of a record taken the fast way: its cuts are known. Returns the number of
 // fields stored.
 int split_plain_record() {
+  const uint16_t* cut_at = cuts_of[latest_cuts];
+  const std::size_t cut_count = cut_counts[latest_cuts];
   std::size_t at = 0;
   for (std::size_t k = 0; k < cut_count; ++k) {
     champ[k + 1].assign_plain(mes, at, cut_at[k] - at);

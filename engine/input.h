@@ -1,6 +1,8 @@
 #pragma once
 // Where the label text comes from: the screen, delimited records or fixed-length
 // records cut by a layout file.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +39,20 @@ void split_record();
 /// record's line had none (its delimiter aside), so cleaning them is only a trim. 0 when
 /// the record went the plain way.
 std::size_t plain_fields();
+/// A record whose line holds no control byte but its delimiters, as read: field k
+/// (from 1) is text[ends[k - 2] + 1 .. ends[k - 1]) (from 0 for the first field), for the
+/// count fields it has; the stores after them are empty.
+struct RecordCuts {
+  const char* text;
+  const uint16_t* ends;
+  std::size_t count;
+};
+/// The latest record, when it came the fast way and no split has taken it into the
+/// stores yet (null otherwise): a run may place its fields straight from its text, and
+/// leaves split_record to the next read or to the end of the run.
+const RecordCuts* unsplit_record();
 /// Tests: false sends every record the plain way, read, split and cleaned by the rules
 /// alone, which the fast way must match byte for byte; true, the default, takes the fast
 /// way wherever a record allows it.
 void set_fast_records(bool on);
+bool fast_records_enabled();

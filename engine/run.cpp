@@ -11,6 +11,7 @@
 #include "engine/formats.h"
 #include "engine/input.h"
 #include "engine/job.h"
+#include "engine/label_rows.h"
 #include "engine/number.h"
 #include "engine/options.h"
 #include "engine/output.h"
@@ -163,10 +164,12 @@ void next_record(bool inp_file, Counters& n) {
 
 // After each label (or blank position): the row and the page end when full, and at the
 // end of the data. Inlined into both loops, as it was in the plain one before the other.
-[[gnu::always_inline]] inline void end_of_label(const Sheet& s, Counters& n) {
+// print_row(labels) writes the row of that many labels.
+template <class PrintRow>
+[[gnu::always_inline]] inline void end_of_label(const Sheet& s, Counters& n, PrintRow print_row) {
   bool row_end = n.k == s.N || !res;
   if (row_end) {
-    print_row(s);
+    print_row(n.k);
     ++n.rangs;
     n.k = 0;
   }
@@ -209,14 +212,20 @@ struct Copies {
 
 // A line left out: it names fields, and all of them are empty once cleaned (or blank);
 // attribute strings do not count. A line that names no field is the label's own spacing.
-bool left_out(const LabelPlan& plan, const LineFields& f) {
+// raw(j) is field j's text as it stands (empty for a number outside the stores).
+template <class Raw>
+bool left_out(const LineFields& f, Raw raw) {
   for (std::size_t t = 0; t < f.count; ++t) {
-    const int16_t j = f.field[t];
-    if (j < 0 || j > plan.stores) continue;
-    const LIGNE& text = plan.texts[j];
-    if (!blank_when_cleaned(text.c_str(), text.size())) return false;
+    const std::string_view text = raw(f.field[t]);
+    if (!blank_when_cleaned(text.data(), text.size())) return false;
   }
   return f.count > 0;
+}
+
+bool left_out(const LabelPlan& plan, const LineFields& f) {
+  return left_out(f, [&plan](long j) {
+    return j < 0 || j > plan.stores ? std::string_view() : plan.texts[j].view();
+  });
 }
 
 // The label with its lines left out: those below move up, the freed ones at the bottom
@@ -261,7 +270,7 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     compose_blank(s, n.k);
-    end_of_label(s, n);
+    end_of_label(s, n, [&s](long) { print_row(s); });
   }
   while (res && output_ok()) {
     if (inp_file && !FIXED) split_record();
@@ -276,9 +285,128 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
       // The next record is read after the last copy, so that the row and page ends know
       // whether that copy was the last label.
       if (c == copies) next_record(inp_file, n);
-      end_of_label(s, n);
+      end_of_label(s, n, [&s](long) { print_row(s); });
     }
   }
+}
+
+// ---- Labels laid out by columns
+
+// The texts of one label's fields: straight from the record's text when it came the fast
+// way (such a record's fields are only trimmed, as their stores would be), from the
+// stores otherwise, cleaned in place at every placement as lines built one by one are.
+class FieldTexts {
+ public:
+  explicit FieldTexts(const LabelPlan& plan) : plan_(plan) {}
+  // record: the fields' text, or null for the stores, 1..plain of which need only a trim.
+  void take(const RecordCuts* record, long plain) {
+    record_ = record;
+    plain_ = plain;
+  }
+  // Field j as it stands, for the lines left out (cleaning changes nothing there).
+  std::string_view raw(long j) const {
+    if (j < 0 || j > plan_.stores) return {};
+    if (record_ && j > 0) return in_record(j);
+    return plan_.texts[j].view();
+  }
+  std::string_view cleaned(long j) {
+    if (j < 0 || j > plan_.stores) return {};
+    if (record_ && j > 0) {
+      const std::string_view text = in_record(j);
+      return text.substr(0, plain_field_length(text.data(), text.size(), plan_.windowed));
+    }
+    LIGNE& text = plan_.texts[j];
+    if (j >= 1 && j <= plain_)
+      clean_plain_field(text, plan_.windowed);
+    else
+      clean_field(text, plan_.windowed);
+    return text.view();
+  }
+
+ private:
+  // The stores after a record's fields are empty.
+  std::string_view in_record(long j) const {
+    const auto k = static_cast<std::size_t>(j);
+    if (k > record_->count) return {};
+    const std::size_t start = k == 1 ? 0 : record_->ends[k - 2] + 1u;
+    return {record_->text + start, record_->ends[k - 1] - start};
+  }
+  const LabelPlan& plan_;
+  const RecordCuts* record_ = nullptr;
+  long plain_ = 0;
+};
+
+// Whether this run's rows can be laid out by columns: its lines hold bytes only, no
+// field it names carries an attribute, and the sheet fits (LabelRows::fits).
+bool by_columns(const LabelPlan& plan, const Sheet& s) {
+  if (!fast_records_enabled() || plan.recoded || !LabelRows::fits(s)) return false;
+  for (long i = 1; i <= s.L; ++i)
+    for (std::size_t t = 0; t < plan.fields_of[i].count; ++t)
+      if (plan.fields_of[i].framed[t]) return false;
+  return true;
+}
+
+// The label at row position k, its lines left out when compact. Every field named is
+// cleaned, even on a line already full, as it is when lines are built one by one.
+void compose_by_columns(const LabelPlan& plan, FieldTexts& texts, LabelRows& rows, long k, long L,
+                        bool compact) {
+  long o = 1;
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
+    LabelRows::Line line = rows.line(k, o++);
+    for (std::size_t t = 0; t < f.count; ++t) line.add(texts.cleaned(f.field[t]));
+  }
+  for (; o <= L; ++o) rows.line(k, o);
+}
+
+// The last label's record came straight from its text: it is split now (unless reading
+// on found no record and split it then), and the fields that label placed are trimmed in
+// their stores, so that the stores end the run as they end it when every record is split.
+void settle_last_record(const LabelPlan& plan, long L, bool compact) {
+  if (unsplit_record()) split_record();
+  FieldTexts texts(plan);
+  texts.take(nullptr, static_cast<long>(plain_fields()));
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
+    // Field 0 is no field of the record: it was cleaned at each placement already.
+    for (std::size_t t = 0; t < f.count; ++t)
+      if (f.field[t] != 0) texts.cleaned(f.field[t]);
+  }
+}
+
+void labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n) {
+  LabelRows rows(s, poutput->line_end());
+  const auto print = [&rows](long labels) { rows.write(*poutput, labels); };
+  const bool records = inp_file && !FIXED;
+  const bool compact = job_options.compacter;
+  const long copies = job_options.copies;
+  Copies fields(plan, s.L);
+  FieldTexts texts(plan);
+  for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
+    ++n.k;
+    rows.blank_label(n.k);
+    end_of_label(s, n, print);
+  }
+  bool from_record = false;
+  while (res && output_ok()) {
+    const RecordCuts* record = records ? unsplit_record() : nullptr;
+    if (records && !record) split_record();
+    texts.take(record, records && !record ? static_cast<long>(plain_fields()) : 0);
+    from_record = record != nullptr;
+    --n.remaining;
+    if (copies > 1) fields.keep(plan);
+    for (long c = 1; c <= copies && output_ok(); ++c) {
+      if (c > 1) fields.restore(plan);
+      ++n.imprimees;
+      ++n.k;
+      compose_by_columns(plan, texts, rows, n.k, s.L, compact);
+      if (c == copies) next_record(inp_file, n);
+      end_of_label(s, n, print);
+    }
+  }
+  if (from_record) settle_last_record(plan, s.L, compact);
 }
 
 void labels(const Sheet& s, bool inp_file, Counters& n) {
@@ -296,6 +424,10 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
   if (s.N <= 0) res = false;
+  if (by_columns(plan, s)) {
+    labels_by_columns(plan, s, inp_file, n);
+    return;
+  }
   if (!plain_layout()) {
     labels_with_options(plan, s, inp_file, n);
     return;
@@ -311,7 +443,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
     else
       compose_label<false>(plan, s, n.k, plain);
     next_record(inp_file, n);
-    end_of_label(s, n);
+    end_of_label(s, n, [&s](long) { print_row(s); });
   }
 }
 

@@ -500,6 +500,20 @@ bool Writer::write_plain_line(std::string_view s) {
   return true;
 }
 
+bool Writer::write_bytes(std::string_view s) {
+  if (error_) return false;
+  while (s.size() > sizeof buf_ - len_) {
+    const std::size_t part = sizeof buf_ - len_;
+    std::memcpy(buf_ + len_, s.data(), part);
+    len_ += part;
+    s.remove_prefix(part);
+    if (!flush()) return false;
+  }
+  std::memcpy(buf_ + len_, s.data(), s.size());
+  len_ += s.size();
+  return true;
+}
+
 bool Writer::close() {
   if (fd_ < 0) return error_ == 0;
   bool ok = flush();

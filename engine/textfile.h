@@ -113,6 +113,10 @@ class Writer {
   bool write_line(std::string_view s);
   /// The same for a line the caller knows holds no line feed: nothing is searched.
   bool write_plain_line(std::string_view s);
+  /// Writes s as it is, line ends included, with no line feed turned into anything.
+  bool write_bytes(std::string_view s);
+  /// What ends a line in this writer's mode.
+  std::string_view line_end() const { return mode_ == Mode::text ? "\r\n" : "\n"; }
   /// Flushes and closes; false when anything written was lost. errno tells why.
   bool close();
   /// The errno of the first failure, 0 when none.

@@ -13,18 +13,6 @@ bool is_control(unsigned char c) {
 // printing run cleans every field of every label, so none of them measures the text
 // again or walks it more than once.
 
-// Trailing blanks go, but never the first character.
-std::size_t trim_blanks_after_first(const char* text, std::size_t n) {
-  while (n > 1 && text[n - 1] == ' ') --n;
-  return n;
-}
-
-// Every trailing blank goes.
-std::size_t trim_blanks(const char* text, std::size_t n) {
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
-
 // Whether any of the eight bytes of w is a control character, all eight at once: the
 // well-known tests for a byte below a bound and for a zero byte (here: a byte equal to
 // 127 once w is xored with 127s).
@@ -69,20 +57,12 @@ bool has_control(const char* text, std::size_t n) {
   return word_has_control(w);
 }
 
-std::size_t rts_n(char* text, std::size_t n) {
-  return trim_blanks_after_first(text, n);
-}
-
 std::size_t rctrl_n(char* text, std::size_t n) {
   return drop_controls(text, n, true);
 }
 
-std::size_t trim_trailing_blanks_n(const char* text, std::size_t n) {
-  return trim_blanks(text, n);
-}
-
 std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n) {
-  return trim_blanks(text, drop_controls(text, n, false));
+  return trim_trailing_blanks_n(text, drop_controls(text, n, false));
 }
 
 bool blank_when_cleaned(const char* text, std::size_t n) {

@@ -23,15 +23,22 @@ bool blank_when_cleaned(const char* text, std::size_t n);
 /// Whether the n bytes of text hold a control character (0..31 or 127).
 bool has_control(const char* text, std::size_t n);
 
-/// rts on a text of known length n (no zero byte needed); returns the new length.
-std::size_t rts_n(char* text, std::size_t n);
+/// rts on a text of known length n (no zero byte needed); returns the new length. Inline:
+/// the printing run trims every field of every label.
+inline std::size_t rts_n(const char* text, std::size_t n) {
+  while (n > 1 && text[n - 1] == ' ') --n;
+  return n;
+}
 
 /// rctrl on a text of known length n; returns the new length.
 std::size_t rctrl_n(char* text, std::size_t n);
 
 /// Every trailing blank removed, as strip_controls_and_trailing_blanks does to a text with
 /// no control character; returns the new length.
-std::size_t trim_trailing_blanks_n(const char* text, std::size_t n);
+inline std::size_t trim_trailing_blanks_n(const char* text, std::size_t n) {
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
 
 /// strip_controls_and_trailing_blanks on a text of known length n; returns the new length.
 std::size_t strip_controls_and_trailing_blanks_n(char* text, std::size_t n);
