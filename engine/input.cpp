@@ -26,8 +26,10 @@ bool fast_records = true;
 uint16_t cuts_of[2][NCHAMP];
 std::size_t cut_counts[2] = {};
 int latest_cuts = 0;
-// The latest record came the fast way and is not split yet.
+// The latest record came the fast way and is not split yet; split_owed: the run has
+// placed it straight from its text.
 bool record_plain = false;
+bool split_owed = false;
 std::size_t fields_plain = 0;
 
 uint16_t* next_cuts() {
@@ -201,19 +203,22 @@ bool cut_read_record(char d) {
 void read_delimited_record() {
   closing_delimiter_implied = false;
   if (const char d = csv_delimiter()) {
+    record_plain = false;
     res =
         read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_record_line(into, cut); });
     return;
   }
   if (take_plain_record()) {
     record_plain = true;
+    split_owed = false;
     res = true;
     return;
   }
   // A record the run placed straight from its text is split before the long way reads
   // over it in mes (or finds no record at all), so that the stores end the run holding
   // the last record, as if every record had been split.
-  if (record_plain) split_record();
+  if (split_owed) split_record();
+  record_plain = false;
   bool cut;
   if (!read_record_line(mes, cut)) {
     res = false;
@@ -325,7 +330,7 @@ void read_record(bool first) {
   if (first) {
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
     stores_filled = 0;
-    record_plain = false;  // what mes held then is no record of this run
+    record_plain = split_owed = false;  // what mes held then is no record of this run
   }
   if (first && codage_active()) start_encoded_reading(*pinput);
   if (FIXED) {
@@ -343,6 +348,7 @@ std::size_t plain_fields() {
 
 const RecordCuts* unsplit_record() {
   if (!record_plain) return nullptr;
+  split_owed = true;
   static RecordCuts cuts;
   cuts = {mes.c_str(), cuts_of[latest_cuts], cut_counts[latest_cuts]};
   return &cuts;
@@ -379,7 +385,7 @@ void split_record() {
   const int stores = edition().field_stores;
   // The cuts are for the record just read, and for no text put in mes since.
   const bool plain = record_plain;
-  record_plain = false;
+  record_plain = split_owed = false;
   const char d = csv_delimiter();
   const int stored = plain ? split_plain_record()
                      : d   ? split_csv_record(mes, d, champ, stores)

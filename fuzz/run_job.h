@@ -145,12 +145,13 @@ struct Outcome {
   bool reported;
   bool last_ran;
   std::string output;
-  long printed = -1;  ///< the count the last step was given
+  long printed = -1;   ///< the count the last step was given
+  std::string stores;  ///< the field stores after the run, which later steps show
 };
 
 inline Outcome print(const Job& job) {
   Place place({job.count, 3}, job.flags & 8);
-  Outcome o{RUN_FAILED, false, false, {}};
+  Outcome o{RUN_FAILED, false, false, {}, -1, {}};
   RunSteps steps;
   if (job.flags & 1) steps.argument = "d=" + std::to_string(deplacement);
   steps.last = [&o, &job](long imprimees) {
@@ -161,6 +162,7 @@ inline Outcome print(const Job& job) {
   o.result = execution(place, steps);
   o.reported = place.reported;
   o.output = fuzz::read_file(outputfile);
+  for (const LIGNE& store : champ) o.stores += std::string(store.view()) + '\0';
   return o;
 }
 
@@ -189,6 +191,8 @@ inline std::string fast_and_plain_differ(std::string_view data, const char* coda
   if (fast.reported != plain.reported) return "the run reports otherwise";
   if (fast.printed != plain.printed) return "the count of labels differs";
   if (fast.output != plain.output) return "the labels differ";
+  // A run ending on a failed write may stop before or after reading its next record.
+  if (fast.stores != plain.stores && fast.result == RUN_DONE) return "the stores differ";
   return "";
 }
 
