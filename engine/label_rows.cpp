@@ -8,35 +8,6 @@ namespace {
 // The longest run of empty lines after a row that the block holds; more is no sheet.
 constexpr long kMostEmptyLines = 4096;
 
-constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-
-// Copies exactly n bytes in blocks that overlap at the end instead of running on: the
-// bytes after a label's columns are the next label's or a line end. A field is a few
-// dozen bytes, for which this costs less than a call.
-inline void copy_exact(char* to, const char* from, std::size_t n) {
-  if (n >= 16) {
-    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
-inline void fill_blanks(char* to, std::size_t n) {
-  if (n < 16) return copy_exact(to, kBlanks, n);
-  for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, kBlanks, 16);
-  std::memcpy(to + n - 16, kBlanks, 16);
-}
-
 }  // namespace
 
 bool LabelRows::fits(const Sheet& s) {
@@ -61,26 +32,11 @@ LabelRows::LabelRows(const Sheet& s, std::string_view line_end)
     std::memcpy(block_.data() + stride_ * static_cast<std::size_t>(L_) +
                     static_cast<std::size_t>(v) * line_end.size(),
                 line_end.data(), line_end.size());
-}
-
-LabelRows::Line LabelRows::line(long k, long i) {
-  char* at = block_.data() + static_cast<std::size_t>(i - 1) * stride_ +
-             static_cast<std::size_t>(M_ + (k - 1) * (C_ + H_));
-  fill_blanks(at, static_cast<std::size_t>(C_));
-  return Line(at, C_);
+  written_.assign(static_cast<std::size_t>(N_ * L_), 0);
 }
 
 void LabelRows::blank_label(long k) {
   for (long i = 1; i <= L_; ++i) line(k, i);
-}
-
-bool LabelRows::Line::add(std::string_view text) {
-  if (used_ >= width_) return false;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(width_ - used_));
-  copy_exact(at_ + used_, text.data(), n);
-  // The blank after the text is the one already there.
-  used_ += static_cast<long>(n) + 1;
-  return true;
 }
 
 void LabelRows::write(textfile::Writer& out, long labels) const {

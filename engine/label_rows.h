@@ -4,12 +4,47 @@
 // sent out as one block. This holds only while no line can reach its buffer's limit, no
 // margin or padding step is cut short, and no attribute string moves the columns; the
 // printing run checks that with fits() and builds its lines one by one otherwise.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/sheet.h"
 #include "engine/textfile.h"
+
+namespace label_rows {
+
+// Copies exactly n bytes in blocks that overlap at the end instead of running on: the
+// bytes after a label's columns are the next label's or a line end. A field is a few
+// dozen bytes, for which this costs less than a call.
+inline void copy_exact(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+inline constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+inline void fill_blanks(char* to, std::size_t n) {
+  if (n < 16) return copy_exact(to, kBlanks, n);
+  for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, kBlanks, 16);
+  std::memcpy(to + n - 16, kBlanks, 16);
+}
+
+}  // namespace label_rows
 
 class LabelRows {
  public:
@@ -18,22 +53,42 @@ class LabelRows {
 
   LabelRows(const Sheet& s, std::string_view line_end);
 
-  /// Line i (from 1) of the label at row position k (from 1): its columns blanked, and
-  /// each text added in turn, followed by one blank, all cut at the label's right edge.
+  /// Line i (from 1) of the label at row position k (from 1): each text added in turn,
+  /// followed by one blank, all cut at the label's right edge; the rest of its columns
+  /// are blank once the line is done with (when it goes).
   class Line {
    public:
-    /// Adds text (which holds no control byte); false once the line is full, when the
-    /// texts after it cannot show.
-    bool add(std::string_view text);
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    ~Line() {
+      // Only what the label before it in these columns wrote needs blanking again.
+      if (*written_ > used_) label_rows::fill_blanks(at_ + used_, *written_ - used_);
+      *written_ = used_;
+    }
+    /// Adds text, which holds no control byte.
+    void add(std::string_view text) {
+      if (used_ >= width_) return;
+      const std::size_t n = std::min(text.size(), width_ - used_);
+      label_rows::copy_exact(at_ + used_, text.data(), n);
+      used_ += n;
+      if (used_ < width_) at_[used_++] = ' ';
+    }
 
    private:
     friend class LabelRows;
-    Line(char* at, long width) : at_(at), width_(width) {}
+    Line(char* at, std::size_t width, std::size_t* written)
+        : at_(at), width_(width), written_(written) {}
     char* at_;
-    long width_;
-    long used_ = 0;
+    std::size_t width_;
+    std::size_t* written_;  // how far the columns may hold anything but blanks
+    std::size_t used_ = 0;
   };
-  Line line(long k, long i);
+  Line line(long k, long i) {
+    const auto slot = static_cast<std::size_t>((i - 1) * N_ + (k - 1));
+    return Line(block_.data() + static_cast<std::size_t>(i - 1) * stride_ +
+                    static_cast<std::size_t>(M_ + (k - 1) * (C_ + H_)),
+                static_cast<std::size_t>(C_), &written_[slot]);
+  }
   /// Blanks every line of the label at row position k.
   void blank_label(long k);
   /// Writes the row's lines holding its first `labels` labels, then its empty lines.
@@ -44,4 +99,5 @@ class LabelRows {
   std::size_t stride_;  // one line and its line end
   std::string_view line_end_;
   std::vector<char> block_;
+  std::vector<std::size_t> written_;  // per line and label
 };

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,9 +23,10 @@ namespace {
 
 constexpr int kEndOfData = 26;  // DOS text mode stops reading at Ctrl-Z
 
-long fault_countdown = 0;
-bool fault_sticky = false;
-bool fault_fired = false;
+// Atomic: the writes of a big output are made from a second thread.
+std::atomic<long> fault_countdown = 0;
+std::atomic<bool> fault_sticky = false;
+std::atomic<bool> fault_fired = false;
 
 // Every system call below asks this first, so a test can make any one of them fail.
 bool injected_failure() {
@@ -381,7 +384,7 @@ bool Reader::take_line_end() {
   // be in the file: keep the CR at the front and read on behind it.
   if (pos_ + 1 == len_ && !ended_) {
     buf_[0] = '\r';
-    ssize_t got = sys_read(fd_, buf_ + 1, sizeof buf_ - 1);
+    ssize_t got = sys_read(fd_, buf_ + 1, kSize - 1);
     pos_ = 0;
     len_ = 1 + static_cast<std::size_t>(got > 0 ? got : 0);
     if (got <= 0) {
@@ -434,7 +437,11 @@ std::unique_ptr<Writer> Writer::adopt(int fd, Mode mode, std::function<int()> fi
   return out;
 }
 
+Writer::Writer(int fd, Mode mode)
+    : fd_(fd), mode_(mode), filling_(new char[kSize]), buf_(filling_.get()) {}
+
 Writer::~Writer() {
+  background_.reset();  // its write ends before the descriptor goes
   if (fd_ >= 0) ::close(fd_);
   finish();
 }
@@ -452,7 +459,29 @@ bool Writer::fail(int err) {
 
 bool Writer::flush() {
   if (error_) return false;
+  if (background_)
+    if (int err = background_->wait()) return fail(err);
   if (len_ > 0 && !sys_write_all(fd_, buf_, len_)) return fail(errno);
+  len_ = 0;
+  return true;
+}
+
+bool Writer::make_room() {
+  if (error_) return false;
+  // Most outputs never fill a buffer: only a big job starts the second thread.
+  if (!background_) {
+    try {
+      sending_.reset(new char[kSize]);
+      background_ = std::make_unique<BackgroundWrite>(fd_, sys_write_all);
+    } catch (const std::exception&) {
+      return flush();  // no thread to be had: the writes are made here, as they come
+    }
+  } else if (int err = background_->wait()) {
+    return fail(err);
+  }
+  background_->start(buf_, len_);
+  std::swap(filling_, sending_);
+  buf_ = filling_.get();
   len_ = 0;
   return true;
 }
@@ -460,10 +489,10 @@ bool Writer::flush() {
 bool Writer::write(std::string_view s) {
   if (error_) return false;
   while (!s.empty()) {
-    if (len_ + 2 > sizeof buf_ && !flush()) return false;
+    if (len_ + 2 > kSize && !make_room()) return false;
     // The bytes up to the next line feed go into the buffer at once: the printing run
     // sends every label through here.
-    std::size_t run = std::min(s.size(), sizeof buf_ - 1 - len_);
+    std::size_t run = std::min(s.size(), kSize - 1 - len_);
     if (mode_ == Mode::text)
       if (const void* lf = std::memchr(s.data(), '\n', run))
         run = static_cast<std::size_t>(static_cast<const char*>(lf) - s.data());
@@ -472,7 +501,7 @@ bool Writer::write(std::string_view s) {
     s.remove_prefix(run);
     if (!s.empty() && s[0] == '\n' && mode_ == Mode::text) {
       // The bytes before it may have filled the buffer to its last byte.
-      if (len_ + 2 > sizeof buf_ && !flush()) return false;
+      if (len_ + 2 > kSize && !make_room()) return false;
       buf_[len_++] = '\r';
       buf_[len_++] = '\n';
       s.remove_prefix(1);
@@ -483,7 +512,7 @@ bool Writer::write(std::string_view s) {
 
 bool Writer::write_line(std::string_view s) {
   if (!write(s)) return false;
-  if (len_ + 2 > sizeof buf_ && !flush()) return false;
+  if (len_ + 2 > kSize && !make_room()) return false;
   if (mode_ == Mode::text) buf_[len_++] = '\r';
   buf_[len_++] = '\n';
   return true;
@@ -492,7 +521,7 @@ bool Writer::write_line(std::string_view s) {
 bool Writer::write_plain_line(std::string_view s) {
   if (error_) return false;
   // Every row line of the printing run comes here; one that fits is copied whole.
-  if (len_ + s.size() + 2 > sizeof buf_) return write_line(s);
+  if (len_ + s.size() + 2 > kSize) return write_line(s);
   std::memcpy(buf_ + len_, s.data(), s.size());
   len_ += s.size();
   if (mode_ == Mode::text) buf_[len_++] = '\r';
@@ -502,12 +531,13 @@ bool Writer::write_plain_line(std::string_view s) {
 
 bool Writer::write_bytes(std::string_view s) {
   if (error_) return false;
-  while (s.size() > sizeof buf_ - len_) {
-    const std::size_t part = sizeof buf_ - len_;
+  if (s.empty()) return true;  // a row of no lines may have no bytes at all
+  while (s.size() > kSize - len_) {
+    const std::size_t part = kSize - len_;
     std::memcpy(buf_ + len_, s.data(), part);
     len_ += part;
     s.remove_prefix(part);
-    if (!flush()) return false;
+    if (!make_room()) return false;
   }
   std::memcpy(buf_ + len_, s.data(), s.size());
   len_ += s.size();

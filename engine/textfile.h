@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/background_write.h"
 #include "engine/ligne.h"
 
 namespace textfile {
@@ -124,19 +125,26 @@ class Writer {
 
  private:
   friend class Replacement;
-  Writer(int fd, Mode mode) : fd_(fd), mode_(mode) {}
+  Writer(int fd, Mode mode);
+  /// Writes everything held so far; true when all of it reached the file.
   bool flush();
+  /// Sends the full buffer on its way (in the background once a first buffer has
+  /// filled) and starts an empty one.
+  bool make_room();
   bool fail(int err);
   int finish();
 
+  // Large: the kernel takes big writes into a file at less cost per byte, which shows in
+  // the printed output of a big job (a tenth of its time at a million labels).
+  static constexpr std::size_t kSize = 1 << 20;
   int fd_;
   Mode mode_;
   std::function<int()> finish_;
   int error_ = 0;
   std::size_t len_ = 0;
-  // Large: the kernel takes big writes into a file at less cost per byte, which shows in
-  // the printed output of a big job (a tenth of its time at a million labels).
-  char buf_[1 << 20];
+  std::unique_ptr<char[]> filling_, sending_;
+  char* buf_;  // filling_'s bytes
+  std::unique_ptr<BackgroundWrite> background_;
 };
 
 /// An exclusive advisory lock on a file that several programs rewrite, held on a lock file

@@ -128,6 +128,32 @@ TEST_F(TextFile, PlainLinesArriveWholeAcrossTheBufferEdge) {
   EXPECT_EQ(read("o"), expected);
 }
 
+// A big output leaves in full buffers written while the next one fills: every byte
+// arrives, in order, and a write that fails on the way fails the output.
+TEST_F(TextFile, BigOutputsArriveWholeOrFail) {
+  std::string expected;
+  for (int block = 0; block < 5000; ++block)
+    expected += std::to_string(block) + std::string(997, static_cast<char>('a' + block % 26));
+  for (long failing : {0L, 3L, 4L}) {
+    textfile::clear_faults();
+    auto out = textfile::Writer::create(path("o"), Mode::binary);
+    ASSERT_TRUE(out);
+    textfile::inject_fault(failing);  // the open was the first operation
+    bool written = true;
+    for (std::size_t at = 0; at < expected.size(); at += 1000)
+      written = out->write_bytes(std::string_view(expected).substr(at, 1000)) && written;
+    const bool closed = out->close();
+    textfile::clear_faults();
+    if (failing == 0) {
+      EXPECT_TRUE(written && closed);
+      EXPECT_EQ(read("o"), expected);
+    } else {
+      EXPECT_FALSE(closed) << "fault at operation " << failing;
+      EXPECT_EQ(errno, EIO);
+    }
+  }
+}
+
 TEST_F(TextFile, ReplacementIsAllOrNothing) {
   write("f", "old\n");
   {
