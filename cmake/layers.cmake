@@ -6,6 +6,7 @@
 #   engine/   the label engine
 #   win/kit/  the window kit
 #   term/     tavuunx      win/  tavu
+#   bench/    programs of the benchmarks, over tavuunx's own parts
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
@@ -15,7 +16,8 @@ set(TAVU_LAYERS
   "engine|text"
   "win/kit|console,text"
   "term|engine,console,text"
-  "win|win/kit,engine,console,text")
+  "win|win/kit,engine,console,text"
+  "bench|term,engine")
 
 if(NOT DEFINED TAVU_SOURCE_DIR)
   set(TAVU_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)

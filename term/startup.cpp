@@ -1,0 +1,21 @@
+#include "term/startup.h"
+
+#include "console/console_screen.h"
+#include "console/console_terminal.h"
+#include "engine/edition.h"
+#include "engine/job.h"
+#include "engine/long_options.h"
+#include "term/cmdline.h"
+#include "term/usage.h"
+
+std::optional<int> start_terminal_edition(int argc, char** argv) {
+  set_edition(terminal_edition);
+  reset_state();
+  if (auto refused = read_command_line(argc, argv)) return refuse_option(*refused);
+  if (asked_help) return print_usage();
+  if (asked_version) return print_version();
+  if (!apply_codage_option()) return 1;
+  console::start_screen();
+  console::ignore_write_signals();
+  return std::nullopt;
+}
