@@ -1,7 +1,6 @@
 #include "engine/label_rows.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -10,28 +9,29 @@ constexpr long kMostEmptyLines = 4096;
 
 }  // namespace
 
-bool LabelRows::fits(const Sheet& s) {
+bool LabelRows::fits(const Sheet& s, const long* extra) {
   if (s.C < 0 || s.H < 0 || s.M < 0 || s.N < 1 || s.L < 0 || s.V < 0 || s.V > kMostEmptyLines)
     return false;
   // The first label's line, when it names no field, is padded from nothing: its margin,
   // columns and gap come in one step.
   if (s.M + s.C + s.H > BLANKS_MAX) return false;
-  return s.M + s.N * (s.C + s.H) <= static_cast<long>(LIGNE::limit());
+  for (long i = 1; i <= s.L; ++i)
+    if (extra[i] < 0 || s.M + s.N * (s.C + s.H + extra[i]) > static_cast<long>(LIGNE::limit()))
+      return false;
+  return true;
 }
 
-LabelRows::LabelRows(const Sheet& s, std::string_view line_end)
+LabelRows::LabelRows(const Sheet& s, const long* extra, std::string_view line_end)
     : C_(s.C), H_(s.H), L_(s.L), M_(s.M), N_(s.N), V_(s.V), line_end_(line_end) {
-  const auto width = static_cast<std::size_t>(M_ + N_ * (C_ + H_));
-  stride_ = width + line_end.size();
-  block_.assign(
-      stride_ * static_cast<std::size_t>(L_) + line_end.size() * static_cast<std::size_t>(V_), ' ');
-  for (long i = 0; i < L_; ++i)
-    std::memcpy(block_.data() + static_cast<std::size_t>(i) * stride_ + width, line_end.data(),
-                line_end.size());
-  for (long v = 0; v < V_; ++v)
-    std::memcpy(block_.data() + stride_ * static_cast<std::size_t>(L_) +
-                    static_cast<std::size_t>(v) * line_end.size(),
-                line_end.data(), line_end.size());
+  std::string text;
+  for (long i = 1; i <= L_; ++i) {
+    const auto pitch = static_cast<std::size_t>(C_ + H_ + extra[i]);
+    lines_.push_back({text.size(), pitch});
+    text.append(static_cast<std::size_t>(M_) + static_cast<std::size_t>(N_) * pitch, ' ');
+    text.append(line_end);
+  }
+  for (long v = 0; v < V_; ++v) text.append(line_end);
+  block_.assign(text.begin(), text.end());
   written_.assign(static_cast<std::size_t>(N_ * L_), 0);
 }
 
@@ -44,9 +44,9 @@ void LabelRows::write(textfile::Writer& out, long labels) const {
     out.write_bytes(std::string_view(block_.data(), block_.size()));
     return;
   }
-  const auto width = static_cast<std::size_t>(M_ + labels * (C_ + H_));
-  for (long i = 0; i < L_; ++i)
-    out.write_plain_line(
-        std::string_view(block_.data() + static_cast<std::size_t>(i) * stride_, width));
+  for (const RowLine& r : lines_)
+    out.write_plain_line(std::string_view(
+        block_.data() + r.start,
+        static_cast<std::size_t>(M_) + static_cast<std::size_t>(labels) * r.pitch));
   for (long v = 0; v < V_; ++v) out.write_bytes(line_end_);
 }

@@ -48,14 +48,16 @@ inline void fill_blanks(char* to, std::size_t n) {
 
 class LabelRows {
  public:
-  /// Whether the rows of sheet s can be laid out by columns.
-  static bool fits(const Sheet& s);
+  /// Whether the rows of sheet s can be laid out by columns, when each label adds
+  /// extra[i] bytes of attribute strings to its line i (1 to s.L; they take no column).
+  static bool fits(const Sheet& s, const long* extra);
 
-  LabelRows(const Sheet& s, std::string_view line_end);
+  LabelRows(const Sheet& s, const long* extra, std::string_view line_end);
 
   /// Line i (from 1) of the label at row position k (from 1): each text added in turn,
-  /// followed by one blank, all cut at the label's right edge; the rest of its columns
-  /// are blank once the line is done with (when it goes).
+  /// followed by one blank, all cut at the label's right edge, attribute strings taking
+  /// no column; the rest of its columns are blank once the line is done with (when it
+  /// goes).
   class Line {
    public:
     Line(const Line&) = delete;
@@ -67,26 +69,50 @@ class LabelRows {
     }
     /// Adds text, which holds no control byte.
     void add(std::string_view text) {
-      if (used_ >= width_) return;
-      const std::size_t n = std::min(text.size(), width_ - used_);
-      label_rows::copy_exact(at_ + used_, text.data(), n);
-      used_ += n;
-      if (used_ < width_) at_[used_++] = ' ';
+      put_text(text);
+      blank();
+    }
+    /// Adds text framed by an attribute's strings, which are written even when the line
+    /// has no room left for the text.
+    void add(std::string_view on, std::string_view text, std::string_view off) {
+      put(on);
+      put_text(text);
+      put(off);
+      blank();
     }
 
    private:
     friend class LabelRows;
-    Line(char* at, std::size_t width, std::size_t* written)
-        : at_(at), width_(width), written_(written) {}
+    Line(char* at, std::size_t columns, std::size_t* written)
+        : at_(at), columns_(columns), written_(written) {}
+    void put(std::string_view bytes) {
+      label_rows::copy_exact(at_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+    void put_text(std::string_view text) {
+      if (shown_ < columns_) {
+        const std::size_t n = std::min(text.size(), columns_ - shown_);
+        put(text.substr(0, n));
+        shown_ += n;
+      }
+    }
+    void blank() {
+      if (shown_ < columns_) {
+        at_[used_++] = ' ';
+        ++shown_;
+      }
+    }
     char* at_;
-    std::size_t width_;
-    std::size_t* written_;  // how far the columns may hold anything but blanks
-    std::size_t used_ = 0;
+    std::size_t columns_;
+    std::size_t* written_;   // how far the columns may hold anything but blanks
+    std::size_t used_ = 0;   // bytes
+    std::size_t shown_ = 0;  // columns
   };
   Line line(long k, long i) {
+    const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
     const auto slot = static_cast<std::size_t>((i - 1) * N_ + (k - 1));
-    return Line(block_.data() + static_cast<std::size_t>(i - 1) * stride_ +
-                    static_cast<std::size_t>(M_ + (k - 1) * (C_ + H_)),
+    return Line(block_.data() + r.start + static_cast<std::size_t>(M_) +
+                    static_cast<std::size_t>(k - 1) * r.pitch,
                 static_cast<std::size_t>(C_), &written_[slot]);
   }
   /// Blanks every line of the label at row position k.
@@ -95,9 +121,13 @@ class LabelRows {
   void write(textfile::Writer& out, long labels) const;
 
  private:
+  struct RowLine {
+    std::size_t start;  // in the block
+    std::size_t pitch;  // from one label to the next, attribute strings included
+  };
   long C_, H_, L_, M_, N_, V_;
-  std::size_t stride_;  // one line and its line end
   std::string_view line_end_;
+  std::vector<RowLine> lines_;
   std::vector<char> block_;
   std::vector<std::size_t> written_;  // per line and label
 };

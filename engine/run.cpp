@@ -336,26 +336,65 @@ class FieldTexts {
   long plain_ = 0;
 };
 
-// Whether this run's rows can be laid out by columns: its lines hold bytes only, no
-// field it names carries an attribute, and the sheet fits (LabelRows::fits).
-bool by_columns(const LabelPlan& plan, const Sheet& s) {
-  if (!fast_records_enabled() || plan.recoded || !LabelRows::fits(s)) return false;
-  for (long i = 1; i <= s.L; ++i)
-    for (std::size_t t = 0; t < plan.fields_of[i].count; ++t)
-      if (plan.fields_of[i].framed[t]) return false;
+// The attribute strings of a run laid out by columns, each as a line built one by one
+// takes it (up to its first zero byte), and the bytes they add to each label line.
+struct Framing {
+  std::string_view on[NATTR], off[NATTR];
+  long extra[NPLACE] = {};
+};
+
+std::string_view framing_string(const std::optional<std::string>& s) {
+  if (!s) return {};
+  const std::string_view bytes = *s;
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+// False when a string holds a line feed: a line holding one goes out with it turned into
+// a line end, which a row written whole would not do.
+bool frame_lines(const LabelPlan& plan, long L, Framing& framing) {
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    for (std::size_t t = 0; t < f.count; ++t) {
+      if (!f.framed[t]) continue;
+      const int16_t j = f.field[t];
+      framing.on[j] = framing_string(avtchamp[j]);
+      framing.off[j] = framing_string(aprchamp[j]);
+      for (std::string_view bytes : {framing.on[j], framing.off[j]})
+        if (bytes.find('\n') != std::string_view::npos) return false;
+      framing.extra[i] += static_cast<long>(framing.on[j].size() + framing.off[j].size());
+    }
+  }
   return true;
+}
+
+// Whether this run's rows can be laid out by columns: its lines hold bytes only, each
+// label line takes the same attribute bytes at every label (lines left out would move
+// them from line to line, positions left blank have none), and the sheet fits
+// (LabelRows::fits).
+bool by_columns(const LabelPlan& plan, const Sheet& s, Framing& framing) {
+  if (!fast_records_enabled() || plan.recoded || !frame_lines(plan, s.L, framing)) return false;
+  if (job_options.compacter || job_options.debut > 1)
+    for (long i = 1; i <= s.L; ++i)
+      if (framing.extra[i] != 0) return false;
+  return LabelRows::fits(s, framing.extra);
 }
 
 // The label at row position k, its lines left out when compact. Every field named is
 // cleaned, even on a line already full, as it is when lines are built one by one.
-void compose_by_columns(const LabelPlan& plan, FieldTexts& texts, LabelRows& rows, long k, long L,
-                        bool compact) {
+void compose_by_columns(const LabelPlan& plan, const Framing& framing, FieldTexts& texts,
+                        LabelRows& rows, long k, long L, bool compact) {
   long o = 1;
   for (long i = 1; i <= L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
     LabelRows::Line line = rows.line(k, o++);
-    for (std::size_t t = 0; t < f.count; ++t) line.add(texts.cleaned(f.field[t]));
+    for (std::size_t t = 0; t < f.count; ++t) {
+      const int16_t j = f.field[t];
+      if (f.framed[t])
+        line.add(framing.on[j], texts.cleaned(j), framing.off[j]);
+      else
+        line.add(texts.cleaned(j));
+    }
   }
   for (; o <= L; ++o) rows.line(k, o);
 }
@@ -376,8 +415,9 @@ void settle_last_record(const LabelPlan& plan, long L, bool compact) {
   }
 }
 
-void labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n) {
-  LabelRows rows(s, poutput->line_end());
+void labels_by_columns(const LabelPlan& plan, const Framing& framing, const Sheet& s, bool inp_file,
+                       Counters& n) {
+  LabelRows rows(s, framing.extra, poutput->line_end());
   const auto print = [&rows](long labels) { rows.write(*poutput, labels); };
   const bool records = inp_file && !FIXED;
   const bool compact = job_options.compacter;
@@ -401,7 +441,7 @@ void labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Cou
       if (c > 1) fields.restore(plan);
       ++n.imprimees;
       ++n.k;
-      compose_by_columns(plan, texts, rows, n.k, s.L, compact);
+      compose_by_columns(plan, framing, texts, rows, n.k, s.L, compact);
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
     }
@@ -424,8 +464,8 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
   if (s.N <= 0) res = false;
-  if (by_columns(plan, s)) {
-    labels_by_columns(plan, s, inp_file, n);
+  if (Framing framing; by_columns(plan, s, framing)) {
+    labels_by_columns(plan, framing, s, inp_file, n);
     return;
   }
   if (!plain_layout()) {
