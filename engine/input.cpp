@@ -103,8 +103,49 @@ void skip_displacement() {
   lc[0] = static_cast<int16_t>(got);
 }
 
+// A record of bytes whose fields all fit their stores is read in one piece and cut into
+// them: the same bytes, and the same end of the data, as the fields' own reads find.
+// The stores 1..fields_plain then hold no control byte. False when the record must be
+// read field by field.
+bool read_fixed_at_once() {
+  const int fields = nbrechamp - 1;
+  if (!fast_records || codage_active() || fields > edition().field_stores) return false;
+  std::size_t total = 0;
+  for (int k = 1; k <= fields; ++k) {
+    const auto want = static_cast<std::size_t>(width_of(lc[k]));
+    if (want > LIGNE::limit()) return false;
+    total += want;
+  }
+  if (total > sizeof scratch) return false;
+  const std::size_t got = pinput->read(scratch, total);
+  // The fields before the record's first control byte hold none, nor a zero byte.
+  const std::size_t plain_part = first_control(scratch, got);
+  std::size_t at = 0;
+  for (int k = 1; k <= fields; ++k) {
+    const auto want = static_cast<std::size_t>(width_of(lc[k]));
+    const std::size_t part = std::min(want, got - at);
+    const std::string_view text(scratch + at, part);
+    if (at + part <= plain_part) {
+      champ[k].assign_plain(text);
+      fields_plain = static_cast<std::size_t>(k);
+    } else {
+      champ[k].assign(text);
+    }
+    etat = static_cast<int>(part);
+    at += part;
+    if (k < fields && part < want) {
+      res = false;
+      return true;
+    }
+  }
+  res = got > 0;
+  return true;
+}
+
 void read_fixed_record(bool first) {
   if (first) skip_displacement();
+  fields_plain = 0;
+  if (read_fixed_at_once()) return;
   int fields = nbrechamp - 1;
   std::size_t total = 0;
   for (int k = 1; k <= fields; ++k) {

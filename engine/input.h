@@ -35,9 +35,9 @@ void read_record(bool first);
 /// Splits the delimited record in mes into champ[1], champ[2], ...; the stores of fields
 /// the record does not have are emptied.
 void split_record();
-/// The stores champ[1..n] hold the latest record's fields and no control byte: the
-/// record's line had none (its delimiter aside), so cleaning them is only a trim. 0 when
-/// the record went the plain way.
+/// The stores champ[1..n] hold the latest record's fields and no control byte (a
+/// delimited record's line had none but its delimiters, a fixed record's first n fields
+/// none), so cleaning them is only a trim. 0 when the record went the plain way.
 std::size_t plain_fields();
 /// A record whose line holds no control byte but its delimiters, as read: field k
 /// (from 1) is text[ends[k - 2] + 1 .. ends[k - 1]) (from 0 for the first field), for the

@@ -274,7 +274,7 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
   }
   while (res && output_ok()) {
     if (inp_file && !FIXED) split_record();
-    const long plain = inp_file && !FIXED ? static_cast<long>(plain_fields()) : 0;
+    const long plain = inp_file ? static_cast<long>(plain_fields()) : 0;
     --n.remaining;
     if (copies > 1) fields.keep(plan);
     for (long c = 1; c <= copies && output_ok(); ++c) {
@@ -433,7 +433,7 @@ void labels_by_columns(const LabelPlan& plan, const Framing& framing, const Shee
   while (res && output_ok()) {
     const RecordCuts* record = records ? unsplit_record() : nullptr;
     if (records && !record) split_record();
-    texts.take(record, records && !record ? static_cast<long>(plain_fields()) : 0);
+    texts.take(record, inp_file && !record ? static_cast<long>(plain_fields()) : 0);
     from_record = record != nullptr;
     --n.remaining;
     if (copies > 1) fields.keep(plan);
@@ -475,7 +475,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   while (res && output_ok()) {
     ++n.imprimees;
     if (inp_file && !FIXED) split_record();
-    const long plain = inp_file && !FIXED ? static_cast<long>(plain_fields()) : 0;
+    const long plain = inp_file ? static_cast<long>(plain_fields()) : 0;
     ++n.k;
     --n.remaining;
     if (plan.recoded)

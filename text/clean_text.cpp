@@ -1,5 +1,6 @@
 #include "text/clean_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -16,12 +17,18 @@ bool is_control(unsigned char c) {
 // Whether any of the eight bytes of w is a control character, all eight at once: the
 // well-known tests for a byte below a bound and for a zero byte (here: a byte equal to
 // 127 once w is xored with 127s).
-bool word_has_control(uint64_t w) {
+// The flag of the first such byte in memory order is exact (a borrow only runs towards
+// the bytes after it), which first_control reads on a little-endian machine.
+uint64_t control_flags(uint64_t w) {
   constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   const uint64_t below_32 = (w - ones * 32) & ~w & highs;
   const uint64_t del = w ^ (ones * 127);
   const uint64_t is_127 = (del - ones) & ~del & highs;
-  return (below_32 | is_127) != 0;
+  return below_32 | is_127;
+}
+
+bool word_has_control(uint64_t w) {
+  return control_flags(w) != 0;
 }
 
 // Control characters go; a carriage return becomes a blank when cr_to_blank is set.
@@ -55,6 +62,20 @@ bool has_control(const char* text, std::size_t n) {
   }
   std::memcpy(&w, text + n - 8, 8);
   return word_has_control(w);
+}
+
+std::size_t first_control(const char* text, std::size_t n) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, text + i, 8);
+      if (const uint64_t flags = control_flags(w))
+        return i + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+    }
+  }
+  for (; i < n; ++i)
+    if (is_control(static_cast<unsigned char>(text[i]))) return i;
+  return n;
 }
 
 std::size_t rctrl_n(char* text, std::size_t n) {

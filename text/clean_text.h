@@ -2,6 +2,8 @@
 // Cleaning rules for the texts that go on labels, shared by the label engine and by the
 // window kit's stpcvt; they need nothing but the bytes they are handed.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 /// Removes trailing blanks (code 32 only) in place, never looking at the first
 /// character: a text of blanks keeps one, an empty text stays empty.
@@ -22,12 +24,25 @@ bool blank_when_cleaned(const char* text, std::size_t n);
 
 /// Whether the n bytes of text hold a control character (0..31 or 127).
 bool has_control(const char* text, std::size_t n);
+/// Where the first control character of the n bytes of text stands; n when none does.
+std::size_t first_control(const char* text, std::size_t n);
+
+/// The length of text (n bytes) without its trailing blanks, keeping at least `keep`
+/// characters. Fixed-length records pad their fields with blanks: eight at a time go.
+inline std::size_t trailing_blanks_cut(const char* text, std::size_t n, std::size_t keep) {
+  constexpr uint64_t blanks = 0x2020202020202020u;
+  for (uint64_t w; n >= keep + 8; n -= 8) {
+    std::memcpy(&w, text + n - 8, 8);
+    if (w != blanks) break;
+  }
+  while (n > keep && text[n - 1] == ' ') --n;
+  return n;
+}
 
 /// rts on a text of known length n (no zero byte needed); returns the new length. Inline:
 /// the printing run trims every field of every label.
 inline std::size_t rts_n(const char* text, std::size_t n) {
-  while (n > 1 && text[n - 1] == ' ') --n;
-  return n;
+  return trailing_blanks_cut(text, n, 1);
 }
 
 /// rctrl on a text of known length n; returns the new length.
@@ -36,8 +51,7 @@ std::size_t rctrl_n(char* text, std::size_t n);
 /// Every trailing blank removed, as strip_controls_and_trailing_blanks does to a text with
 /// no control character; returns the new length.
 inline std::size_t trim_trailing_blanks_n(const char* text, std::size_t n) {
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
+  return trailing_blanks_cut(text, n, 0);
 }
 
 /// strip_controls_and_trailing_blanks on a text of known length n; returns the new length.
