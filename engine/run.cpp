@@ -418,10 +418,19 @@ void settle_last_record(const LabelPlan& plan, long L, bool compact) {
 void labels_by_columns(const LabelPlan& plan, const Framing& framing, const Sheet& s, bool inp_file,
                        Counters& n) {
   LabelRows rows(s, framing.extra, poutput->line_end());
-  const auto print = [&rows](long labels) { rows.write(*poutput, labels); };
   const bool records = inp_file && !FIXED;
   const bool compact = job_options.compacter;
   const long copies = job_options.copies;
+  // Screen labels are all alike once their texts are clean, and a text cleaned twice is
+  // clean: after a full row of labels built from such texts, every row is that row again
+  // and only the count goes on.
+  const bool alike = !inp_file && copies == 1;
+  bool rows_alike = false;
+  long row_first = 0;  // the count of the row's first label
+  const auto print = [&](long labels) {
+    rows.write(*poutput, labels);
+    if (alike && labels == s.N && row_first > 2) rows_alike = true;
+  };
   Copies fields(plan, s.L);
   FieldTexts texts(plan);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
@@ -441,7 +450,8 @@ void labels_by_columns(const LabelPlan& plan, const Framing& framing, const Shee
       if (c > 1) fields.restore(plan);
       ++n.imprimees;
       ++n.k;
-      compose_by_columns(plan, framing, texts, rows, n.k, s.L, compact);
+      if (n.k == 1) row_first = n.imprimees;
+      if (!rows_alike) compose_by_columns(plan, framing, texts, rows, n.k, s.L, compact);
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
     }
