@@ -13,10 +13,6 @@ void clean_field(LIGNE& field, bool windowed) {
   field.truncate(n);
 }
 
-void clean_plain_field(LIGNE& field, bool windowed) {
-  field.truncate(plain_field_length(field.c_str(), field.size(), windowed));
-}
-
 void clean_field(LIGNE& field) {
   clean_field(field, edition().windowed);
 }

@@ -12,9 +12,13 @@ void clean_field(LIGNE& field);
 void clean_field(LIGNE& field, bool windowed);
 /// The same for a field the caller knows holds no control character: only its trailing
 /// blanks can go, so nothing else is looked at.
-void clean_plain_field(LIGNE& field, bool windowed);
+inline void clean_plain_field(LIGNE& field, bool windowed);
 /// The length a text with no control character keeps when cleaned, as clean_plain_field
 /// would leave it in a store.
 inline std::size_t plain_field_length(const char* text, std::size_t n, bool windowed) {
   return windowed ? trim_trailing_blanks_n(text, n) : rts_n(text, n);
+}
+
+inline void clean_plain_field(LIGNE& field, bool windowed) {
+  field.truncate(plain_field_length(field.c_str(), field.size(), windowed));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Cleaning rules for the texts that go on labels, shared by the label engine and by the
 // window kit's stpcvt; they need nothing but the bytes they are handed.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,9 +32,13 @@ std::size_t first_control(const char* text, std::size_t n);
 /// characters. Fixed-length records pad their fields with blanks: eight at a time go.
 inline std::size_t trailing_blanks_cut(const char* text, std::size_t n, std::size_t keep) {
   constexpr uint64_t blanks = 0x2020202020202020u;
-  for (uint64_t w; n >= keep + 8; n -= 8) {
-    std::memcpy(&w, text + n - 8, 8);
-    if (w != blanks) break;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t w; n >= keep + 8; n -= 8) {
+      std::memcpy(&w, text + n - 8, 8);
+      // The last byte that is no blank is the highest one left once blanks are zero.
+      if (const uint64_t others = w ^ blanks)
+        return n - static_cast<std::size_t>(std::countl_zero(others)) / 8;
+    }
   }
   while (n > keep && text[n - 1] == ' ') --n;
   return n;
