@@ -116,7 +116,7 @@ bool read_fixed_at_once() {
     if (want > LIGNE::limit()) return false;
     total += want;
   }
-  if (total > sizeof scratch) return false;
+  if (total + LIGNE::kBlock > sizeof scratch) return false;
   const std::size_t got = pinput->read(scratch, total);
   // The fields before the record's first control byte hold none, nor a zero byte.
   const std::size_t plain_part = first_control(scratch, got);
@@ -126,7 +126,7 @@ bool read_fixed_at_once() {
     const std::size_t part = std::min(want, got - at);
     const std::string_view text(scratch + at, part);
     if (at + part <= plain_part) {
-      champ[k].assign_plain(text);
+      champ[k].assign_padded(text);
       fields_plain = static_cast<std::size_t>(k);
     } else {
       champ[k].assign(text);

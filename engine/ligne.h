@@ -83,6 +83,13 @@ class LIGNE {
     len_ = s.size();
     buf_[len_] = 0;
   }
+  /// The same for an s that the caller also knows to be followed by kBlock - 1 bytes that
+  /// may be read (a read buffer's slack): it is copied a block at a time.
+  void assign_padded(std::string_view s) {
+    copy_blocks(buf_, s.data(), s.size());
+    len_ = s.size();
+    buf_[len_] = 0;
+  }
   /// Becomes characters pos to pos + n of another line, which the caller knows it holds.
   void assign_plain(const LIGNE& from, std::size_t pos, std::size_t n) {
     copy_blocks(buf_, from.buf_ + pos, n);
@@ -109,8 +116,9 @@ class LIGNE {
     len_ = std::strlen(buf_);
   }
 
- private:
   static constexpr std::size_t kBlock = 16;
+
+ private:
   // Copies n bytes between lines a block at a time, the last block running on past the
   // end of both into their slack (which a line always has, its text ending at capacity
   // at most): for the few dozen bytes of a field this costs less than a call to memcpy.

@@ -89,6 +89,24 @@ bool sys_fsync(int fd) {
 
 // How many of the n bytes at p are taken as they are: in text mode a carriage return
 // and the end-of-data byte need a look, and a line read stops at a line feed.
+#if defined(__SSE2__)
+// One pass of 16 bytes at a time for every byte looked for; the read buffer's slack lets
+// the last block be loaded whole.
+std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
+  const bool text = mode == Mode::text;
+  if (!text && !line) return n;
+  const __m128i cr = _mm_set1_epi8('\r'), end = _mm_set1_epi8(kEndOfData);
+  const __m128i lf = line ? _mm_set1_epi8('\n') : cr;
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hit = _mm_cmpeq_epi8(b, lf);
+    if (text) hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, end)));
+    if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+      return std::min(n, i + static_cast<unsigned>(__builtin_ctz(m)));
+  }
+  return n;
+}
+#else
 std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
   // Each search is cut short by the one before, and memchr outruns a loop over bytes.
   auto before = [p, &n](unsigned char c) {
@@ -102,6 +120,8 @@ std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool lin
   }
   return n;
 }
+
+#endif
 
 // The bytes of a block of 16 (bit i for byte i) that are control bytes other than sep,
 // and those that are sep.
@@ -358,7 +378,7 @@ bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) 
     else if (p[end] != '\n')
       return false;
     if (end + 1 > max) return false;
-    out.assign_plain(std::string_view(reinterpret_cast<const char*>(p), end));
+    out.assign_padded(std::string_view(reinterpret_cast<const char*>(p), end));
     pos_ += taken;
     return true;
   }

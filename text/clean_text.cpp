@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool is_control(unsigned char c) {
@@ -64,8 +68,36 @@ bool has_control(const char* text, std::size_t n) {
   return word_has_control(w);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The control bytes of the 16 at p, bit i for byte i.
+unsigned control_mask(const char* p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed compares: a byte of 128 and above is negative, below 32 only for the controls.
+  const __m128i low =
+      _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(32), b), _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
+  const __m128i del = _mm_cmpeq_epi8(b, _mm_set1_epi8(127));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
+}
+
+}  // namespace
+#endif
+
 std::size_t first_control(const char* text, std::size_t n) {
   std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16)
+      if (const unsigned m = control_mask(text + i))
+        return i + static_cast<unsigned>(__builtin_ctz(m));
+    // The last block overlaps the one before: its bytes already looked at are left out.
+    const std::size_t last = n - 16;
+    if (const unsigned m = control_mask(text + last) >> (i - last))
+      return i + static_cast<unsigned>(__builtin_ctz(m));
+    return n;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (uint64_t w; i + 8 <= n; i += 8) {
       std::memcpy(&w, text + i, 8);
