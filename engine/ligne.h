@@ -116,6 +116,7 @@ class LIGNE {
     len_ = std::strlen(buf_);
   }
 
+  /// The step of block copies, which read and write up to kBlock - 1 bytes past a text.
   static constexpr std::size_t kBlock = 16;
 
  private:
