@@ -357,21 +357,23 @@ bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) 
   const unsigned char* p = buf_ + pos_;
   // The line and its line end must be in the buffer, the end at most max characters in.
   const std::size_t scan = std::min(len_ - pos_, max + 1);
-  cuts.count = 0;
-  for (std::size_t block = 0; block < scan; block += 16) {
-    BlockMasks m = block_masks(p + block, sep);
+  std::size_t count = 0;
+  // Two blocks at a time: most lines are a few dozen bytes.
+  for (std::size_t block = 0; block < scan; block += 32) {
+    const BlockMasks low = block_masks(p + block, sep), high = block_masks(p + block + 16, sep);
+    uint32_t control = low.control | high.control << 16, seps = low.sep | high.sep << 16;
     // Bits of bytes past the scan are left out, before the first control byte is known.
-    if (scan - block < 16) {
-      const unsigned inside = (1u << (scan - block)) - 1;
-      m.control &= inside;
-      m.sep &= inside;
+    if (scan - block < 32) {
+      const uint32_t inside = (uint32_t{1} << (scan - block)) - 1;
+      control &= inside;
+      seps &= inside;
     }
-    unsigned before = m.control ? (m.control & -m.control) - 1 : ~0u;
-    for (unsigned s = m.sep & before; s && cuts.count < cuts.most; s &= s - 1)
-      cuts.at[cuts.count++] =
-          static_cast<uint16_t>(block + static_cast<unsigned>(__builtin_ctz(s)));
-    if (!m.control) continue;
-    const std::size_t end = block + static_cast<unsigned>(__builtin_ctz(m.control));
+    const uint32_t before = control ? (control & -control) - 1 : ~uint32_t{0};
+    for (uint32_t s = seps & before; s && count < cuts.most; s &= s - 1)
+      cuts.at[count++] = static_cast<uint16_t>(block + static_cast<unsigned>(__builtin_ctz(s)));
+    if (!control) continue;
+    cuts.count = count;
+    const std::size_t end = block + static_cast<unsigned>(__builtin_ctz(control));
     std::size_t taken = end + 1;
     if (p[end] == '\r' && end + 1 < len_ - pos_ && p[end + 1] == '\n')
       ++taken;

@@ -90,8 +90,8 @@ class Reader {
   bool ended_ = false;   ///< end of file, a read error, or the byte 26 in text mode
   bool failed_ = false;  ///< a read error ended the data
   static constexpr std::size_t kSize = 1 << 16;
-  // Slack after the data, so that a scan may load a whole block at its last bytes.
-  static constexpr std::size_t kSlack = 16;
+  // Slack after the data, so that a scan may load two whole blocks at its last bytes.
+  static constexpr std::size_t kSlack = 32;
   std::size_t pos_ = 0, len_ = 0;
   unsigned char buf_[kSize + kSlack] = {};
 };
