@@ -387,6 +387,11 @@ void compose_by_columns(const LabelPlan& plan, const Framing& framing, FieldText
   for (long i = 1; i <= L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
+    // A line that names no field stays as blank as it always was, unless lines move up.
+    if (f.count == 0 && !compact) {
+      ++o;
+      continue;
+    }
     LabelRows::Line line = rows.line(k, o++);
     for (std::size_t t = 0; t < f.count; ++t) {
       const int16_t j = f.field[t];
