@@ -1,18 +1,30 @@
 #include "engine/csv.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/clean_text.h"
+
 namespace {
+
+bool fast_csv = true;
 
 // Where a walk through a record stands: at the start of a field, inside an unquoted
 // field, inside quotes, or just after a quote met inside quotes (which closes them unless
 // another quote follows).
 enum class At { start, plain, quoted, quote };
 
-// The one reading of a record's fields, for the reader (which only needs to know whether
-// the quotes are still open at the end of a line) and for the splitter. Walks text from
-// state `at`, calls take(k, pos, len) for each piece of the text of field k (counted from
-// the first field of text, every field at least once), and returns the state at its end.
+// The plain reading of a record's fields, byte by byte, for the reader (which only needs
+// to know whether the quotes are still open at the end of a line) and for the splitter.
+// Walks text from state `at`, calls take(k, pos, len) for each piece of the text of field
+// k (counted from the first field of text, every field at least once), and returns the
+// state at its end.
 template <class Take>
 At walk(std::string_view text, char d, At at, Take take) {
   const std::size_t n = text.size();
@@ -66,30 +78,230 @@ At walk(std::string_view text, char d, At at, Take take) {
   }
 }
 
-// One physical line (or a piece of a long one) at a time; kept here so that the run
-// allocates nothing.
+#if defined(__SSE2__)
+// The bytes of the 16 at p that are c, bit i for byte i. The block may run past a line
+// buffer's text into its slack.
+inline unsigned marks(const char* p, char c) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
+// Where the first c of a line's text stands from pos on, or n when none comes before n.
+inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c) {
+  for (; pos < n; pos += 16)
+    if (const unsigned bits = marks(text + pos, c))
+      return std::min(pos + static_cast<unsigned>(std::countr_zero(bits)), n);
+  return n;
+}
+
+// Where the last quote of a line's n bytes of text stands; n when it has none.
+std::size_t last_quote(const char* text, std::size_t n) {
+  for (std::size_t end = n; end > 0;) {
+    const std::size_t at = end >= 16 ? end - 16 : 0;
+    if (const unsigned bits = marks(text + at, '"') & ((1u << (end - at)) - 1))
+      return at + static_cast<std::size_t>(std::bit_width(bits)) - 1;
+    end = at;
+  }
+  return n;
+}
+
+// Whether the n bytes of a line's text hold a control byte (0 to 31 or 127).
+bool any_control(const char* text, std::size_t n) {
+  // A byte is below 32 when 32 less it, floored at 0, is not 0.
+  const auto controls = [](const char* p) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_or_si128(_mm_subs_epu8(_mm_set1_epi8(32), b), _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
+  };
+  const auto nonzero = [](__m128i m) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))) ^
+           0xffffu;
+  };
+  __m128i found = _mm_setzero_si128();
+  std::size_t at = 0;
+  for (; at + 16 <= n; at += 16) found = _mm_or_si128(found, controls(text + at));
+  // The last block is read whole and its bytes past the text left out.
+  return nonzero(found) || (at < n && (nonzero(controls(text + at)) & ((1u << (n - at)) - 1)));
+}
+#else
+inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c) {
+  const void* at = std::memchr(text + pos, c, n - pos);
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : n;
+}
+
+std::size_t last_quote(const char* text, std::size_t n) {
+  return std::min(std::string_view(text, n).rfind('"'), n);
+}
+
+bool any_control(const char* text, std::size_t n) {
+  return has_control(text, n);
+}
+#endif
+
+// The fast reading of the same rules: the walk goes from quote to quote inside quotes and
+// from delimiter to delimiter elsewhere, each found 16 bytes at a time, and passes from one
+// state to the next without going round its loop where it can. A field's text is the
+// bytes from its start to its delimiter but for the quotes the rules take away: one that
+// opens the field, and one that closes quotes (of a doubled quote, the first). The sink
+// gets the pieces between them, piece(from, to) for its current field, and field_end()
+// after each delimiter; the walk stops at the start of a field when more() turns false.
+// Returns the state at the end of the line.
+template <class Sink>
+At scan(const LIGNE& line, char d, At at, Sink& sink) {
+  const char* text = line.c_str();
+  const std::size_t n = line.size();
+  const bool quoting = d != '"';  // with a quote for a delimiter no field is ever quoted
+  std::size_t pos = 0, from = 0;  // the next byte to look at; where the current piece starts
+  for (;;) {
+    switch (at) {
+      case At::start:
+        if (!sink.more()) return at;
+        if (pos == n) {
+          sink.piece(from, n);
+          return At::start;
+        }
+        if (text[pos] != '"' || !quoting) {
+          at = At::plain;
+          break;
+        }
+        from = ++pos;
+        at = At::quoted;
+        [[fallthrough]];
+      case At::quoted: {
+        const std::size_t q = find(text, pos, n, '"');
+        sink.piece(from, q);
+        if (q == n) return At::quoted;
+        from = pos = q + 1;
+        at = At::quote;
+        [[fallthrough]];
+      }
+      case At::quote:
+        if (pos == n) {
+          sink.piece(from, n);
+          return At::quote;
+        }
+        if (text[pos] == '"') {  // a doubled quote: the second is text, the next piece's first
+          ++pos;
+          at = At::quoted;
+          break;
+        }
+        if (text[pos] == d) {  // most quoted fields end with their closing quote
+          sink.piece(from, pos);
+          sink.field_end();
+          from = ++pos;
+          at = At::start;
+          break;
+        }
+        at = At::plain;  // what follows the closing quote up to the delimiter is kept
+        [[fallthrough]];
+      case At::plain: {
+        const std::size_t e = find(text, pos, n, d);
+        sink.piece(from, e);
+        if (e == n) return At::plain;
+        sink.field_end();
+        from = pos = e + 1;
+        at = At::start;
+        break;
+      }
+    }
+  }
+}
+
+// The reader's sink: only the state at the end of a line matters.
+struct NoFields {
+  static bool more() { return true; }
+  static void piece(std::size_t, std::size_t) {}
+  static void field_end() {}
+};
+
+// The splitter's sink: each field's first piece is copied into its store, the others
+// appended.
+struct Fields {
+  const LIGNE& mes;
+  LIGNE* fields;
+  int stores;
+  int k = 1;
+  bool started = false;
+
+  bool more() const { return k <= stores; }
+  void piece(std::size_t from, std::size_t to) {
+    if (!started) {
+      fields[k].assign_plain(mes, from, to - from);
+      started = true;
+    } else if (to != from) {
+      fields[k].append(mes, from, to - from);
+    }
+  }
+  void field_end() {
+    ++k;
+    started = false;
+  }
+};
+
+At end_state(const LIGNE& line, char d, At at) {
+  if (!fast_csv) return walk(line.view(), d, at, [](int, std::size_t, std::size_t) {});
+  NoFields none;
+  return scan(line, d, at, none);
+}
+
+// Whether the quotes of a record's first line are closed at its end, for the many lines
+// where that is sure without walking them: those without a quote, and those whose last
+// run of quotes is of odd length and follows a byte that is not the delimiter. Such a run
+// opens no field, so it comes inside quotes (its quotes close them, the next reopens
+// them, and so on, the last closing them) or in an unquoted stretch (where quotes are
+// text), and no quote comes after it. False for every other line, and the plain way.
+bool surely_closed(const LIGNE& line, char d) {
+  if (!fast_csv) return false;
+  if (d == '"') return true;  // no field is quoted
+  const char* text = line.c_str();
+  const std::size_t n = line.size();
+  const std::size_t last = last_quote(text, n);
+  if (last == n) return true;
+  std::size_t first = last;
+  while (first > 0 && text[first - 1] == '"') --first;
+  return first > 0 && text[first - 1] != d && (last - first) % 2 == 0;
+}
+
+// The lines after a record's first (or pieces of a long one) at a time; kept here so that
+// the run allocates nothing.
 LIGNE part;
 
 }  // namespace
 
-bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
-  mes.clear();
-  bool any = false, joined = false, cut = false;
-  At at = At::start;
-  while (next_line(part, cut)) {
-    any = true;
-    if (joined) mes.push_back(' ');
-    at = walk(part.view(), d, at, [](int, std::size_t, std::size_t) {});
-    mes.append(part, 0, part.size());
-    joined = false;
-    if (cut) continue;  // the same line goes on
-    if (at != At::quoted) break;
-    joined = true;  // the line end lies inside quotes: the record goes on
-  }
-  return any;
+void set_fast_csv(bool on) {
+  fast_csv = on;
 }
 
-int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores) {
+bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
+  bool cut = false;
+  // The first line goes straight into the record: most records are one line.
+  if (!next_line(mes, cut)) {
+    mes.clear();
+    return false;
+  }
+  if (!cut && surely_closed(mes, d)) return true;
+  At at = end_state(mes, d, At::start);
+  bool joined = false;
+  for (;;) {
+    if (!cut) {
+      if (at != At::quoted) break;
+      joined = true;  // the line end lies inside quotes: the record goes on
+    }
+    if (!next_line(part, cut)) break;
+    if (joined) mes.push_back(' ');
+    at = end_state(part, d, at);
+    mes.append(part, 0, part.size());
+    joined = false;
+  }
+  return true;
+}
+
+int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
+  if (fast_csv) {
+    Fields sink{mes, fields, stores};
+    scan(mes, d, At::start, sink);
+    if (control) *control = any_control(mes.c_str(), mes.size());
+    return std::min(sink.k, std::max(stores, 0));
+  }
   int current = 0;
   walk(mes.view(), d, At::start, [&](int k, std::size_t pos, std::size_t len) {
     if (k > stores) return;
@@ -99,5 +311,6 @@ int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores) {
     }
     fields[k].append(mes, pos, len);
   });
+  if (control) *control = has_control(mes.c_str(), mes.size());
   return current;
 }

@@ -24,5 +24,11 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line);
 
 /// Splits the record in mes at each d outside quotes into fields[1] ... fields[stores],
 /// quotes taken away; fields beyond stores are ignored. Returns the number of fields
-/// stored; the stores after them are left as they were.
-int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores);
+/// stored; the stores after them are left as they were. When control is given, it tells
+/// whether mes holds any control byte (the delimiter too), which the split finds on its
+/// way through the record.
+int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control = nullptr);
+
+/// Tests (through set_fast_records): false reads and splits every record by the plain
+/// walk through its bytes, which the fast way, 16 bytes at a time, must match exactly.
+void set_fast_csv(bool on);

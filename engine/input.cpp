@@ -397,6 +397,7 @@ const RecordCuts* unsplit_record() {
 
 void set_fast_records(bool on) {
   fast_records = on;
+  set_fast_csv(on);
 }
 
 bool fast_records_enabled() {
@@ -428,13 +429,13 @@ void split_record() {
   const bool plain = record_plain;
   record_plain = split_owed = false;
   const char d = csv_delimiter();
+  bool control = true;
   const int stored = plain ? split_plain_record()
-                     : d   ? split_csv_record(mes, d, champ, stores)
+                     : d   ? split_csv_record(mes, d, champ, stores, &control)
                            : store_fields(stores);
   // A spreadsheet record with no control byte at all (a quoted field may hold the
   // delimiter, so even a control delimiter counts) has fields that need only a trim.
-  if (d && fast_records && !has_control(mes.c_str(), mes.size()))
-    fields_plain = static_cast<std::size_t>(stored);
+  if (d && fast_records && !control) fields_plain = static_cast<std::size_t>(stored);
   // A field the record does not have is empty: it must never show the previous
   // record's value (another person's street on this person's label).
   const int filled = std::min(stores, stores_filled);

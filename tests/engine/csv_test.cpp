@@ -2,9 +2,12 @@
 // into fields.
 #include "engine/csv.h"
 
+#include <random>
+
 #include "engine/encoding.h"
 #include "engine/input.h"
 #include "engine_fixture.h"
+#include "text/clean_text.h"
 
 namespace {
 
@@ -18,6 +21,42 @@ class CsvTest : public EngineTest {
     std::vector<std::string> found;
     for (read_record(true); res; read_record(false)) found.emplace_back(mes.view());
     return found;
+  }
+
+  // All that the fast way or the plain way (the walk through the bytes) makes of data:
+  // each record read, and its split into `stores` fields, each store shown as the split
+  // left it, the count, and whether the record holds a control byte.
+  std::string transcript(const std::string& data, char d, int stores, bool fast) {
+    set_fast_records(fast);
+    std::string seen;
+    for (const std::string& record : records(data, d)) {
+      mes.assign(record);
+      seen += "[" + record + "]" + split_transcript(d, stores);
+    }
+    set_fast_records(true);
+    return seen;
+  }
+
+  // The split of mes, as the way that set_fast_records chose makes it.
+  static std::string split_transcript(char d, int stores) {
+    LIGNE fields[NCHAMP];
+    for (auto& f : fields) f.assign("?");
+    bool control = false;
+    const int count = split_csv_record(mes, d, fields, stores, &control);
+    std::string seen = std::to_string(count) + (control ? "c" : "") + ":";
+    for (int k = 1; k < NCHAMP && fields[k].view() != "?"; ++k)
+      seen += "<" + std::string(fields[k].view()) + ">";
+    // The control byte the split tells of is the one the cleaning rules see.
+    EXPECT_EQ(control, has_control(mes.c_str(), mes.size())) << mes.c_str();
+    return seen + "\n";
+  }
+
+  // Both ways over data, with each of a few delimiters and counts of stores.
+  void expect_same_ways(const std::string& data) {
+    for (char d : {';', '"', '\t'})
+      for (int stores : {29, 2, 0})
+        EXPECT_EQ(transcript(data, d, stores, true), transcript(data, d, stores, false))
+            << "delimiter " << int{d} << ", " << stores << " stores, data: " << data;
   }
 };
 
@@ -102,6 +141,80 @@ TEST_F(CsvTest, FieldsBeyondTheStoresAreIgnored) {
   split_csv_record(mes, ';', fields, 2);
   EXPECT_EQ(fields[2].view(), "2");
   EXPECT_TRUE(fields[3].empty());
+}
+
+// Records the fast way could get wrong: quotes about the delimiters, at line ends and at
+// the ends of a record's buffer, doubled quotes cut apart by it, runs of quotes.
+TEST_F(CsvTest, TheFastWayReadsAndSplitsAsThePlainWay) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    const std::size_t limit = LIGNE::limit();
+    const std::string x(limit - 2, 'x');
+    const std::string tricky[] = {
+        "\"a\"\"b\"",
+        "\"\"\"\"",
+        "\"\"\"",
+        "\"",
+        "\"\"",
+        ";",
+        ";;",
+        "\"a\";\"b\"",
+        "\"a\"b;c",
+        "a\"b\";c",
+        "\"a;b",
+        "\"a\nb\";c",
+        "\"\n\"",
+        "\"a\"\"\n\"\"b\"",
+        "\"ab\"\"\";x",
+        "\"ab\"\"\"",
+        "\"ab\"\"",
+        "x;\"",
+        "x;\"\"",
+        "x;\"\"\"",
+        "\"a;\"\"",
+        "\"a;\"\"\"",
+        "a;\"b\"\"\"",
+        "\"a\r\nb\"\r\nc",
+        "\"a\rb\"\r\r\nc",
+        " \"a\";b\"",
+        "\"\";\"\"\"",
+        "a\"\"",
+        "\"a\"\";b\n\";c",
+        // The buffer ends inside a doubled quote, right after a closing quote, after a
+        // delimiter before a quote, inside quotes; and a line of exactly its length.
+        "\"" + x + "\"\"y\";z",
+        "\"" + x + "\";\"q\nr\"",
+        "a" + x + ";\"b;c\nd\"",
+        "\"" + x + "xxx\nq\"",
+        x + "ab",
+        x + "a\"",
+        x + "\"\"",
+        "\"" + x + "\"",
+    };
+    for (const std::string& record : tricky) expect_same_ways(record + "\nnext\n");
+  }
+}
+
+// Random data of quotes, delimiters, blanks, CRs, LFs and letters, now and then a run
+// long enough to fill a record's buffer, in both programs, as bytes and in a printer's
+// encoding.
+TEST_F(CsvTest, TheFastWayMatchesThePlainWayOnRandomData) {
+  std::mt19937 rng(7);
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    use(pick(2) ? terminal_edition : windowed_edition);
+    if (round % 5 == 0) {
+      std::string why;
+      ASSERT_TRUE(set_codage("utf8:cp850", why)) << why;
+    }
+    static const char bytes[] = "\"\"\";;\t  \r\n\nab";
+    std::string data;
+    for (int n = pick(60); n > 0; --n) {
+      if (pick(30) == 0) data.append(LIGNE::limit() - 3 + static_cast<std::size_t>(pick(6)), 'w');
+      data += bytes[pick(sizeof bytes - 1)];
+    }
+    expect_same_ways(data);
+  }
 }
 
 TEST_F(CsvTest, OnlyWithTheOptionAndADelimiter) {
