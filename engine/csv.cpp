@@ -13,7 +13,12 @@
 
 namespace {
 
+// Whether records take the fast way (set by set_fast_records), or the plain walk.
 bool fast_csv = true;
+
+// The fast way's searches read a block of 16 bytes at a time, up to 15 bytes past a
+// line's text: a line buffer has that slack after its longest text and terminator.
+static_assert(sizeof(LIGNE) >= LIGNE::capacity + 16);
 
 // Where a walk through a record stands: at the start of a field, inside an unquoted
 // field, inside quotes, or just after a quote met inside quotes (which closes them unless
@@ -116,11 +121,12 @@ bool any_control(const char* text, std::size_t n) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))) ^
            0xffffu;
   };
-  __m128i found = _mm_setzero_si128();
-  std::size_t at = 0;
-  for (; at + 16 <= n; at += 16) found = _mm_or_si128(found, controls(text + at));
-  // The last block is read whole and its bytes past the text left out.
-  return nonzero(found) || (at < n && (nonzero(controls(text + at)) & ((1u << (n - at)) - 1)));
+  // A short text is read as a block, its bytes past the text left out; a longer one ends
+  // with the block of its last 16 bytes.
+  if (n < 16) return nonzero(controls(text)) & ((1u << n) - 1);
+  __m128i found = controls(text + n - 16);
+  for (std::size_t at = 0; at + 16 < n; at += 16) found = _mm_or_si128(found, controls(text + at));
+  return nonzero(found);
 }
 #else
 inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c) {
@@ -217,22 +223,21 @@ struct NoFields {
 // appended.
 struct Fields {
   const LIGNE& mes;
-  LIGNE* fields;
-  int stores;
-  int k = 1;
+  LIGNE* field;  // the store of the current field
+  LIGNE* last;   // the last store
   bool started = false;
 
-  bool more() const { return k <= stores; }
+  bool more() const { return field <= last; }
   void piece(std::size_t from, std::size_t to) {
     if (!started) {
-      fields[k].assign_plain(mes, from, to - from);
+      field->assign_plain(mes, from, to - from);
       started = true;
     } else if (to != from) {
-      fields[k].append(mes, from, to - from);
+      field->append(mes, from, to - from);
     }
   }
   void field_end() {
-    ++k;
+    ++field;
     started = false;
   }
 };
@@ -297,10 +302,11 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
 
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
   if (fast_csv) {
-    Fields sink{mes, fields, stores};
+    if (stores < 1) stores = 0;
+    Fields sink{mes, fields + 1, fields + stores};
     scan(mes, d, At::start, sink);
     if (control) *control = any_control(mes.c_str(), mes.size());
-    return std::min(sink.k, std::max(stores, 0));
+    return static_cast<int>(std::min(sink.field, sink.last) - fields);
   }
   int current = 0;
   walk(mes.view(), d, At::start, [&](int k, std::size_t pos, std::size_t len) {

@@ -3,7 +3,7 @@
 // fixed and screen jobs, and records of every kind the fast way must either take exactly
 // or leave to the plain way (control bytes, zero bytes, the end-of-data byte, CR CR LF,
 // lone CRs, lines about as long as a record may be, lines across the read buffer's edge,
-// records lacking fields).
+// records lacking fields, fields in quotes).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -92,7 +92,13 @@ class RandomJob {
       s[static_cast<std::size_t>(pick(40))] = d;
       return s + ends[pick(3)];
     }
-    for (int f = pick(7); f > 0; --f) s += field() + (f > 1 || pick(4) ? std::string(1, d) : "");
+    // Now and then quotes about a field, for spreadsheet exports: doubled at times, or
+    // left open (the record then goes on over the line end).
+    static const char* quotes[] = {"", "", "", "", "", "", "\"", "\"", "\"\""};
+    for (int f = pick(7); f > 0; --f) {
+      s += quotes[pick(9)] + field() + quotes[pick(9)];
+      if (f > 1 || pick(4)) s += d;
+    }
     return s + ends[pick(6)];
   }
 
