@@ -9,12 +9,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/input.h"
 #include "text/clean_text.h"
 
 namespace {
-
-// Whether records take the fast way (set by set_fast_records), or the plain walk.
-bool fast_csv = true;
 
 // The fast way's searches read a block of 16 bytes at a time, up to 15 bytes past a
 // line's text: a line buffer has that slack after its longest text and terminator.
@@ -243,7 +241,8 @@ struct Fields {
 };
 
 At end_state(const LIGNE& line, char d, At at) {
-  if (!fast_csv) return walk(line.view(), d, at, [](int, std::size_t, std::size_t) {});
+  if (!fast_records_enabled())
+    return walk(line.view(), d, at, [](int, std::size_t, std::size_t) {});
   NoFields none;
   return scan(line, d, at, none);
 }
@@ -255,7 +254,7 @@ At end_state(const LIGNE& line, char d, At at) {
 // them, and so on, the last closing them) or in an unquoted stretch (where quotes are
 // text), and no quote comes after it. False for every other line, and the plain way.
 bool surely_closed(const LIGNE& line, char d) {
-  if (!fast_csv) return false;
+  if (!fast_records_enabled()) return false;
   if (d == '"') return true;  // no field is quoted
   const char* text = line.c_str();
   const std::size_t n = line.size();
@@ -271,10 +270,6 @@ bool surely_closed(const LIGNE& line, char d) {
 LIGNE part;
 
 }  // namespace
-
-void set_fast_csv(bool on) {
-  fast_csv = on;
-}
 
 bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
   bool cut = false;
@@ -301,7 +296,7 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
 }
 
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
-  if (fast_csv) {
+  if (fast_records_enabled()) {
     if (stores < 1) stores = 0;
     Fields sink{mes, fields + 1, fields + stores};
     scan(mes, d, At::start, sink);

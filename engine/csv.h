@@ -1,7 +1,9 @@
 #pragma once
 // Delimited records read as spreadsheet programs export them: a field in double quotes
 // may hold the delimiter, line ends and doubled quotes (one quote each); the quotes are
-// not part of the text. Unquoted fields are read as in any delimited file.
+// not part of the text. Unquoted fields are read as in any delimited file. Records are
+// read and split 16 bytes at a time, unless set_fast_records(false) sends them through
+// the plain walk over their bytes, which the fast way must match exactly.
 #include "engine/job.h"
 #include "engine/ligne.h"
 #include "engine/options.h"
@@ -28,7 +30,3 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line);
 /// whether mes holds any control byte (the delimiter too), which the split finds on its
 /// way through the record.
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control = nullptr);
-
-/// Tests (through set_fast_records): false reads and splits every record by the plain
-/// walk through its bytes, which the fast way, 16 bytes at a time, must match exactly.
-void set_fast_csv(bool on);

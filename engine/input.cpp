@@ -397,7 +397,6 @@ const RecordCuts* unsplit_record() {
 
 void set_fast_records(bool on) {
   fast_records = on;
-  set_fast_csv(on);
 }
 
 bool fast_records_enabled() {
