@@ -15,8 +15,8 @@
 namespace {
 
 // The fast way's searches read a block of 16 bytes at a time, up to 15 bytes past a
-// line's text: a line buffer has that slack after its longest text and terminator.
-static_assert(sizeof(LIGNE) >= LIGNE::capacity + 16);
+// line's text: a line buffer has the slack of its own block copies.
+static_assert(LIGNE::kBlock >= 16);
 
 // Where a walk through a record stands: at the start of a field, inside an unquoted
 // field, inside quotes, or just after a quote met inside quotes (which closes them unless
