@@ -202,12 +202,17 @@ struct Copies {
         named[count++] = j;
       }
   }
-  void keep(const LabelPlan& plan) {
-    for (int t = 0; t < count; ++t) as_read[t].assign(plan.texts[named[t]], 0, LIGNE::capacity);
+  // The stores 1..same are left as they are: only trimmed (which trimming again leaves
+  // as it is), or not read at all.
+  void keep(const LabelPlan& plan, long same) {
+    for (int t = 0; t < count; ++t)
+      if (!unchanged(named[t], same)) as_read[t].assign(plan.texts[named[t]], 0, LIGNE::capacity);
   }
-  void restore(const LabelPlan& plan) const {
-    for (int t = 0; t < count; ++t) plan.texts[named[t]].assign(as_read[t], 0, LIGNE::capacity);
+  void restore(const LabelPlan& plan, long same) const {
+    for (int t = 0; t < count; ++t)
+      if (!unchanged(named[t], same)) plan.texts[named[t]].assign(as_read[t], 0, LIGNE::capacity);
   }
+  static bool unchanged(int16_t j, long same) { return j >= 1 && j <= same; }
 };
 
 // A line left out: it names fields, and all of them are empty once cleaned (or blank);
@@ -217,6 +222,8 @@ template <class Raw>
 bool left_out(const LineFields& f, Raw raw) {
   for (std::size_t t = 0; t < f.count; ++t) {
     const std::string_view text = raw(f.field[t]);
+    // Most fields start with a character that shows: no need to look further.
+    if (!text.empty() && static_cast<unsigned char>(text[0]) > ' ' && text[0] != 127) return false;
     if (!blank_when_cleaned(text.data(), text.size())) return false;
   }
   return f.count > 0;
@@ -276,9 +283,9 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
     if (inp_file && !FIXED) split_record();
     const long plain = inp_file ? static_cast<long>(plain_fields()) : 0;
     --n.remaining;
-    if (copies > 1) fields.keep(plan);
+    if (copies > 1) fields.keep(plan, plain);
     for (long c = 1; c <= copies && output_ok(); ++c) {
-      if (c > 1) fields.restore(plan);
+      if (c > 1) fields.restore(plan, plain);
       ++n.imprimees;
       ++n.k;
       compose_with_options(plan, s, n.k, plain);
@@ -447,12 +454,15 @@ void labels_by_columns(const LabelPlan& plan, const Framing& framing, const Shee
   while (res && output_ok()) {
     const RecordCuts* record = records ? unsplit_record() : nullptr;
     if (records && !record) split_record();
-    texts.take(record, inp_file && !record ? static_cast<long>(plain_fields()) : 0);
+    const long plain = inp_file && !record ? static_cast<long>(plain_fields()) : 0;
+    texts.take(record, plain);
     from_record = record != nullptr;
     --n.remaining;
-    if (copies > 1) fields.keep(plan);
+    // A record's own text is only read: of the stores, only field 0's is cleaned then.
+    const long same = record ? plan.stores : plain;
+    if (copies > 1) fields.keep(plan, same);
     for (long c = 1; c <= copies && output_ok(); ++c) {
-      if (c > 1) fields.restore(plan);
+      if (c > 1) fields.restore(plan, same);
       ++n.imprimees;
       ++n.k;
       if (n.k == 1) row_first = n.imprimees;
