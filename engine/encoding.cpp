@@ -51,6 +51,8 @@ std::string iconv_name(std::string_view name) {
 std::unique_ptr<Charset> donnees, imprimante;
 std::unique_ptr<Charset> ecran;
 long remplaces = 0;
+// The fast way of reading records between the job's two sets.
+std::unique_ptr<LineTranscoder> lines;
 
 // The delimited line being read: its bytes from the data, and how many are taken. A line
 // longer than a record stays here, its rest read on as the next record. No character
@@ -122,6 +124,7 @@ bool read_piece(textfile::Reader& in, std::size_t max) {
 void take_octets() {
   codage.clear();
   encoding_detail::active = false;
+  lines.reset();
   donnees.reset();
   imprimante.reset();
   remplaces = 0;
@@ -152,6 +155,7 @@ bool set_codage(std::string_view named, std::string& why) {
   take_octets();
   donnees = std::move(d);
   imprimante = std::move(p);
+  lines = std::make_unique<LineTranscoder>(*donnees, *imprimante);
   codage = std::string(data);
   if (colon != std::string_view::npos) codage += ":" + std::string(printer);
   encoding_detail::active = true;
@@ -189,6 +193,15 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
   if (used == body.size()) taken += line_end;
   if (cut) *cut = used < body.size();
   return true;
+}
+
+bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
+                             textfile::Reader::Cuts& cuts) {
+  if (taken != line_length) return false;
+  const std::string_view ahead = in.buffered_text();
+  const std::size_t used = lines->take_line(ahead, out, LIGNE::limit(), sep, cuts, remplaces);
+  // The bytes taken are the reader's own: passing over them cannot fail.
+  return used > 0 && in.skip(ahead.substr(0, used));
 }
 
 void recode_field(std::string_view raw, LIGNE& store) {

@@ -44,6 +44,14 @@ void start_encoded_reading(textfile::Reader& in);
 /// end: a line of up to LIGNE::limit() characters is one record, the rest of a longer one
 /// the next (cut, when given, tells which). False at the end of the data.
 bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut = nullptr);
+/// The fast way of read_encoded_line for a text-mode reader, straight from its buffer: a
+/// line that holds no control byte but sep, ends with its line end within what the reader
+/// holds, and fits a record whole with room for its closing delimiter goes into out,
+/// where sep stands into cuts (as Reader::take_plain_line does for bytes), and its line
+/// end is taken. False, nothing taken and out left empty, for any other line (and while
+/// the rest of a longer line is still to be read): read_encoded_line then reads it.
+bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
+                             textfile::Reader::Cuts& cuts);
 /// A field cut by a record layout, raw bytes of the data, into a store in the printer's
 /// encoding; the text ends at its first zero byte.
 void recode_field(std::string_view raw, LIGNE& store);

@@ -184,13 +184,16 @@ char delimiter_char() {
 }
 
 // A line with no control byte but its delimiters, read and cut in one pass straight
-// from the read buffer: most records of most files.
+// from the read buffer (brought into the printer's encoding on the way when the job has
+// one): most records of most files.
 bool take_plain_record() {
-  if (!fast_records || codage_active()) return false;
+  if (!fast_records) return false;
   const char d = delimiter_char();
   if (d == 0) return false;
   textfile::Reader::Cuts cuts{next_cuts(), static_cast<std::size_t>(edition().field_stores)};
-  if (!pinput->take_plain_line(mes, LIGNE::limit(), d, cuts)) return false;
+  if (codage_active() ? !take_plain_encoded_line(*pinput, mes, d, cuts)
+                      : !pinput->take_plain_line(mes, LIGNE::limit(), d, cuts))
+    return false;
   // The closing delimiter has room: the line left one character at least.
   if (cuts.count < cuts.most) cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
   mes.push_back(d);

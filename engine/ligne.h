@@ -115,6 +115,12 @@ class LIGNE {
     buf_[capacity] = 0;
     len_ = std::strlen(buf_);
   }
+  /// Takes n for its length after an in-place edit that left n characters (no zero byte
+  /// among them, and n no more than the edition's limit).
+  void resync(std::size_t n) {
+    len_ = n;
+    buf_[len_] = 0;
+  }
 
   /// The step of block copies, which read and write up to kBlock - 1 bytes past a text.
   static constexpr std::size_t kBlock = 16;

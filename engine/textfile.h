@@ -64,6 +64,13 @@ class Reader {
   /// stands goes into cuts, and the line end is taken. False, nothing taken, for any other
   /// line: read_line then takes it the plain way.
   bool take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
+  /// In text mode, the bytes read ahead and not yet taken, as the file holds them (a line
+  /// end still CR LF, an end-of-data byte not yet seen for one), for a caller that scans
+  /// them where they lie and then takes what it used with skip; empty in binary mode.
+  std::string_view buffered_text() const {
+    if (mode_ != Mode::text) return {};
+    return {reinterpret_cast<const char*>(buf_ + pos_), len_ - pos_};
+  }
   /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
   bool skip(std::string_view prefix);
   /// Takes the line end that comes next, if one does (CR LF too, in text mode): after a

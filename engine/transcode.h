@@ -4,11 +4,14 @@
 // transliteration makes of it, else "?"; a byte sequence that is no character of the
 // source becomes "?". Each such character counts as one replaced.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/charset.h"
 #include "engine/ligne.h"
+#include "engine/textfile.h"
 
 /// Appends the characters of in, converted, to out; stops after max_chars characters.
 /// A character that no longer fits a line is dropped whole, never cut. Adds to replaced
@@ -18,3 +21,55 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
 /// The same into a string, which takes every character.
 std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, std::string& out,
                       std::size_t max_chars, long& replaced);
+
+/// The fast way of reading a delimited record for one pair of sets, its table made once
+/// when the job names them: a whole line in one pass, runs of ASCII sixteen bytes at a
+/// time, each character of two bytes of UTF-8 looked up at once, any other one as
+/// transcode converts it.
+class LineTranscoder {
+ public:
+  LineTranscoder(const Charset& from, const Charset& to);
+
+  /// Takes the line that starts in when it holds no control byte but sep (a byte of ASCII
+  /// other than a line end, the end-of-data byte and zero), ends with a line end (LF, or
+  /// CR LF) inside in, and comes out as at most max characters in fewer than max bytes,
+  /// so that transcode takes it whole and drops nothing: its text goes into out, where
+  /// sep stands in that text into cuts, and its characters not kept as they were are
+  /// added to replaced. Returns the bytes taken, its line end included; 0 for any other
+  /// line, nothing counted and out left empty, for the plain way to read.
+  std::size_t take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                        textfile::Reader::Cuts& cuts, long& replaced) const;
+
+ private:
+  // A character that pairs_ gives no byte of the printer: what it comes out as, at most
+  // kLongest bytes.
+  static constexpr std::size_t kLongest = 32;
+  struct Other {
+    std::size_t taken, made;  // bytes of the data taken, bytes written
+    bool replaced;            // not kept as it was written
+  };
+  Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
+                        char* out) const;
+  // What a line taken so far holds besides its bytes: the characters replaced, and the
+  // characters less the bytes, which makes the bytes at which it is too long for a record
+  // fewer than max when characters have come out as no byte at all.
+  struct Tally {
+    explicit Tally(std::size_t most_bytes) : max(most_bytes), too_long(most_bytes) {}
+    void add(const Other& c) {
+      lost += c.replaced;
+      fewer += 1 - static_cast<std::ptrdiff_t>(c.made);
+      const auto m = static_cast<std::ptrdiff_t>(max);
+      too_long = fewer < 1 ? max : fewer > m ? 0 : static_cast<std::size_t>(m + 1 - fewer);
+    }
+    std::size_t max, too_long;
+    long lost = 0;
+    std::ptrdiff_t fewer = 0;
+  };
+
+  const Charset& from_;
+  const Charset& to_;
+  bool usable_;  // both sets keep ASCII as it is, and the data has its own tables
+  // What each character of two bytes of UTF-8 becomes, by its two bytes (the first in the
+  // low byte); for other data, every entry leaves the character to transcode.
+  std::vector<uint16_t> pairs_;
+};
