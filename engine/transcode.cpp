@@ -174,8 +174,9 @@ constexpr uint16_t kConvert = 0x400;  // anything else: it is converted as trans
 
 uint16_t pair_entry(const Charset& to, char32_t ch) {
   if (to.kind() == Charset::Kind::utf8) return kKeep;
-  // A code page keeping ASCII gives no character beyond it a byte below 128.
-  if (const int b = to.byte_of(ch); b >= 0x80) return static_cast<uint16_t>(b);
+  // A code page keeping ASCII gives no character beyond it a byte below 128; one that did
+  // would be left to transcode.
+  if (const int b = to.byte_of(ch); b >= 0) return b >= 0x80 ? static_cast<uint16_t>(b) : kConvert;
   // Only our own plain letters are known ahead: what iconv's transliteration gives may
   // depend on the locale of the moment.
   if (!plain_letters(ch)) return kConvert;
@@ -248,7 +249,10 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
 std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                                       textfile::Reader::Cuts& cuts, long& replaced) const {
   const auto s = static_cast<unsigned char>(sep);
-  if (!usable_ || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) return 0;
+  if (!usable_ || in.empty() || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) {
+    out.clear();
+    return 0;
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const auto* const begin = p;
   const auto* const end = p + in.size();

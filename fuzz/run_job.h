@@ -147,6 +147,7 @@ struct Outcome {
   std::string output;
   long printed = -1;   ///< the count the last step was given
   std::string stores;  ///< the field stores after the run, which later steps show
+  long remplaces = 0;  ///< characters of the run the printer got otherwise than written
 };
 
 inline Outcome print(const Job& job) {
@@ -163,6 +164,7 @@ inline Outcome print(const Job& job) {
   o.reported = place.reported;
   o.output = fuzz::read_file(outputfile);
   for (const LIGNE& store : champ) o.stores += std::string(store.view()) + '\0';
+  o.remplaces = codage_remplaces();
   return o;
 }
 
@@ -192,7 +194,9 @@ inline std::string fast_and_plain_differ(std::string_view data, const char* coda
   if (fast.printed != plain.printed) return "the count of labels differs";
   if (fast.output != plain.output) return "the labels differ";
   // A run ending on a failed write may stop before or after reading its next record.
-  if (fast.stores != plain.stores && fast.result == RUN_DONE) return "the stores differ";
+  if (fast.result != RUN_DONE) return "";
+  if (fast.stores != plain.stores) return "the stores differ";
+  if (fast.remplaces != plain.remplaces) return "the count of characters replaced differs";
   return "";
 }
 

@@ -3,7 +3,8 @@
 // fixed and screen jobs, and records of every kind the fast way must either take exactly
 // or leave to the plain way (control bytes, zero bytes, the end-of-data byte, CR CR LF,
 // lone CRs, lines about as long as a record may be, lines across the read buffer's edge,
-// records lacking fields, fields in quotes).
+// records lacking fields, fields in quotes), and records with accents in the encodings a
+// job may name, where the count of characters replaced must be the same too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace {
 
 class RandomJob {
  public:
-  explicit RandomJob(uint32_t seed) : rng_(seed) {}
+  /// With accents, the fields hold characters of UTF-8 of every kind as well, and bytes
+  /// that are none, among their letters.
+  explicit RandomJob(uint32_t seed, bool accents = false) : rng_(seed), accents_(accents) {}
 
   // A job in the byte layout of the run's fuzz targets.
   std::string make() {
@@ -75,9 +78,20 @@ class RandomJob {
     std::string s;
     if (pick(10) == 0) return std::string(static_cast<std::size_t>(pick(4)), ' ');
     for (int n = pick(3) ? pick(25) : 120 + pick(200); n > 0; --n)
-      s += pick(60) == 0 ? odd[pick(7)]
-                         : std::string(1, pick(8) ? static_cast<char>('a' + pick(26)) : ' ');
+      s += accents_ && pick(5) == 0 ? accent()
+           : pick(60) == 0          ? odd[pick(7)]
+                           : std::string(1, pick(8) ? static_cast<char>('a' + pick(26)) : ' ');
     return s;
+  }
+
+  // A character beyond ASCII: in the code pages, printed plain or as nothing, of three or
+  // four bytes, or bytes that are no UTF-8.
+  std::string accent() {
+    static const char* chars[] = {
+        "\xc3\xa9",     "\xc3\xa8",     "\xc3\xbc",     "\xc5\x81",         "\xc5\x92",
+        "\xc2\xa0",     "\xe2\x80\x93", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xcc\x81",
+        "\xe2\x84\xa2", "\xff",         "\xc3",         "\xe2\x82"};
+    return chars[pick(sizeof chars / sizeof *chars)];
   }
 
   // A record: some fields, the delimiter after each (or not after the last), a line end of
@@ -90,6 +104,9 @@ class RandomJob {
     if (pick(8) == 0) {
       s.assign(static_cast<std::size_t>((pick(2) ? 252 : 297) + pick(5)), 'w');
       s[static_cast<std::size_t>(pick(40))] = d;
+      if (accents_)
+        for (int k = pick(4); k > 0; --k)
+          s.replace(static_cast<std::size_t>(pick(250)), 1, accent());
       return s + ends[pick(3)];
     }
     // Now and then quotes about a field, for spreadsheet exports: doubled at times, or
@@ -103,7 +120,21 @@ class RandomJob {
   }
 
   std::mt19937 rng_;
+  bool accents_;
 };
+
+// Records with accents, read in every kind of pair of encodings the fast way takes (and
+// one it leaves to the plain way): the same labels and the same count of characters
+// replaced.
+TEST(FastPath, PrintsWhatThePlainWayPrintsInEveryEncoding) {
+  const char* codages[] = {"utf8:cp850", "utf8",         "utf8:cp437",  "latin1:utf8",
+                           "cp1252",     "cp850:latin1", "gb18030:utf8"};
+  for (uint32_t seed = 1; seed <= 210; ++seed) {
+    const std::string job = RandomJob(seed, true).make();
+    const char* codage = codages[seed % 7];
+    EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, codage), "") << "seed " << seed << ", " << codage;
+  }
+}
 
 TEST(FastPath, PrintsWhatThePlainWayPrints) {
   const char* codages[] = {"octets", "utf8:cp850"};
