@@ -263,7 +263,7 @@ std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size
   // shorter than a record stays within out's store.
   char* const o = out.data();
   std::size_t w = 0;
-  Tally tally(std::min(max, LIGNE::limit()));
+  Tally tally(max);
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();

@@ -32,11 +32,12 @@ class LineTranscoder {
 
   /// Takes the line that starts in when it holds no control byte but sep (a byte of ASCII
   /// other than a line end, the end-of-data byte and zero), ends with a line end (LF, or
-  /// CR LF) inside in, and comes out as at most max characters in fewer than max bytes,
-  /// so that transcode takes it whole and drops nothing: its text goes into out, where
-  /// sep stands in that text into cuts, and its characters not kept as they were are
-  /// added to replaced. Returns the bytes taken, its line end included; 0 for any other
-  /// line, nothing counted and out left empty, for the plain way to read.
+  /// CR LF) inside in, and comes out as at most max characters (max no more than
+  /// LIGNE::limit()) in fewer than max bytes, so that transcode takes it whole and drops
+  /// nothing: its text goes into out, where sep stands in that text into cuts, and its
+  /// characters not kept as they were are added to replaced. Returns the bytes taken, its
+  /// line end included; 0 for any other line, nothing counted and out left empty, for the
+  /// plain way to read.
   std::size_t take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
 
