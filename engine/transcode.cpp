@@ -25,6 +25,9 @@ struct Sink {
     std::memcpy(at, bytes, n);
     at += n;
   }
+  void put_byte(char c) {
+    if (at < end) *at++ = c;
+  }
   // A run of one-byte characters, as many as fit.
   void put_run(const unsigned char* p, std::size_t n) {
     n = std::min(n, static_cast<std::size_t>(end - at));
@@ -90,14 +93,16 @@ std::size_t convert_one(const Charset& from, const Charset& to, const unsigned c
   return taken;
 }
 
-// The conversion itself, a character at a time but for runs of ASCII between two sets
-// that both keep it as it is.
+// The conversion itself. utf8_to_page is the usual job, UTF-8 data for a code page that
+// keeps ASCII as it is: its characters are decoded and looked up here, in line, as each
+// record is read.
+template <bool utf8_to_page>
 std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
                     std::size_t max_chars, long& replaced) {
   const auto* begin = reinterpret_cast<const unsigned char*>(in.data());
   const auto* p = begin;
   const auto* end = p + in.size();
-  const bool ascii_as_is = from.plain_ascii() && to.plain_ascii();
+  const bool ascii_as_is = utf8_to_page || (from.plain_ascii() && to.plain_ascii());
   std::size_t chars = 0;
   while (p < end && chars < max_chars) {
     if (ascii_as_is && *p < 0x80) {
@@ -108,9 +113,30 @@ std::size_t convert(const Charset& from, const Charset& to, std::string_view in,
       continue;
     }
     ++chars;
+    if constexpr (utf8_to_page) {
+      char32_t ch;
+      const std::size_t n = decode_utf8(p, end, ch);
+      const int b = ch == NO_CHARACTER ? -1 : to.byte_of(ch);
+      p += n;
+      if (b >= 0) {
+        out.put_byte(static_cast<char>(b));
+      } else {
+        put_replacement(to, ch, out);
+        ++replaced;
+      }
+      continue;
+    }
     p += convert_one(from, to, p, end, out, replaced);
   }
   return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
+                    std::size_t max_chars, long& replaced) {
+  if (from.kind() == Charset::Kind::utf8 && to.kind() == Charset::Kind::single_byte &&
+      to.plain_ascii())
+    return convert<true>(from, to, in, out, max_chars, replaced);
+  return convert<false>(from, to, in, out, max_chars, replaced);
 }
 
 // A line is scanned in blocks of this many bytes.
