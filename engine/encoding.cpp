@@ -197,11 +197,7 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
 
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts) {
-  if (taken != line_length) return false;
-  const std::string_view ahead = in.buffered_text();
-  const std::size_t used = lines->take_line(ahead, out, LIGNE::limit(), sep, cuts, remplaces);
-  // The bytes taken are the reader's own: passing over them cannot fail.
-  return used > 0 && in.skip(ahead.substr(0, used));
+  return taken == line_length && lines->take_line(in, out, sep, cuts, remplaces);
 }
 
 void recode_field(std::string_view raw, LIGNE& store) {

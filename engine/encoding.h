@@ -48,8 +48,8 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut = nullptr);
 /// line that holds no control byte but sep, ends with its line end within what the reader
 /// holds, and fits a record whole with room for its closing delimiter goes into out,
 /// where sep stands into cuts (as Reader::take_plain_line does for bytes), and its line
-/// end is taken. False, nothing taken nor counted, for any other line (and while the rest
-/// of a longer line is still to be read): read_encoded_line then reads it into out.
+/// end is taken. False, nothing taken nor counted and out as it was, for any other line
+/// (and while the rest of a longer line is still to be read): read_encoded_line reads it.
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts);
 /// A field cut by a record layout, raw bytes of the data, into a store in the printer's

@@ -272,22 +272,22 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
   return {taken, static_cast<std::size_t>(sink.at - out), replaced > 0};
 }
 
-std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                                      textfile::Reader::Cuts& cuts, long& replaced) const {
+[[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
+                                                                    std::size_t max, char sep,
+                                                                    textfile::Reader::Cuts& cuts,
+                                                                    long& replaced) const {
   const auto s = static_cast<unsigned char>(sep);
-  if (!usable_ || in.empty() || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) {
-    out.clear();
-    return 0;
-  }
+  if (!usable_ || in.empty() || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) return 0;
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const auto* const begin = p;
   const auto* const end = p + in.size();
   // Blocks are scanned where they lie while two blocks at least are in; nearer the end,
   // in a copy with zeros after the last bytes, which end a run as control bytes do.
   const auto* const near_end = in.size() > 2 * kBlock ? end - 2 * kBlock : begin;
-  // Written straight into out, a block at a time: a block written while the text is
-  // shorter than a record stays within out's store.
-  char* const o = out.data();
+  // Written into a line of its own, a block at a time (a block written while the text is
+  // shorter than a record stays within its store), so that out keeps its text until the
+  // line is taken.
+  char* const o = text_.data();
   std::size_t w = 0;
   Tally tally(max);
   // Taken apart, as a byte written into the text might change anything a pointer
@@ -327,7 +327,8 @@ std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size
                                    : block[0] == '\r' && block[1] == '\n' ? 2
                                                                           : 0;
       if (line_end == 0 || w >= tally.too_long) break;
-      out.resync(w);
+      text_.resync(w);
+      out.assign_plain(text_, 0, w);
       cuts.count = count;
       replaced += tally.lost;
       return static_cast<std::size_t>(p - begin) + line_end;
@@ -362,6 +363,18 @@ std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size
     w += other.made;
     tally.add(other);
   }
-  out.clear();
   return 0;
+}
+
+std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                      textfile::Reader::Cuts& cuts, long& replaced) const {
+  return take_from(in, out, max, sep, cuts, replaced);
+}
+
+bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
+                               textfile::Reader::Cuts& cuts, long& replaced) const {
+  const std::string_view ahead = in.buffered_text();
+  const std::size_t used = take_from(ahead, out, LIGNE::limit(), sep, cuts, replaced);
+  // The bytes taken are the reader's own: passing over them cannot fail.
+  return used > 0 && in.skip(ahead.substr(0, used));
 }

@@ -36,10 +36,14 @@ class LineTranscoder {
   /// LIGNE::limit()) in fewer than max bytes, so that transcode takes it whole and drops
   /// nothing: its text goes into out, where sep stands in that text into cuts, and its
   /// characters not kept as they were are added to replaced. Returns the bytes taken, its
-  /// line end included; 0 for any other line, nothing counted and out left empty, for the
+  /// line end included; 0 for any other line, nothing counted and out as it was, for the
   /// plain way to read.
   std::size_t take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
+  /// The same for the line that in, a text-mode reader, holds next in its buffer, taken
+  /// from it when the fast way takes it; false, nothing taken, when not.
+  bool take_line(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
+                 long& replaced) const;
 
  private:
   // A character that pairs_ gives no byte of the printer: what it comes out as, at most
@@ -49,6 +53,8 @@ class LineTranscoder {
     std::size_t taken, made;  // bytes of the data taken, bytes written
     bool replaced;            // not kept as it was written
   };
+  std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                        textfile::Reader::Cuts& cuts, long& replaced) const;
   Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
                         char* out) const;
   // What a line taken so far holds besides its bytes: the characters replaced, and the
@@ -69,7 +75,8 @@ class LineTranscoder {
 
   const Charset& from_;
   const Charset& to_;
-  bool usable_;  // both sets keep ASCII as it is, and the data has its own tables
+  mutable LIGNE text_;  // the line being taken, until it is
+  bool usable_;         // both sets keep ASCII as it is, and the data has its own tables
   // What each character of two bytes of UTF-8 becomes, by its two bytes (the first in the
   // low byte); for other data, every entry leaves the character to transcode.
   std::vector<uint16_t> pairs_;

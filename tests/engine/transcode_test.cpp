@@ -78,7 +78,8 @@ std::string differs(const Pair& pair, const LineTranscoder& lines, const std::st
   const std::size_t taken = lines.take_line(in, out, LIGNE::limit(), sep, cuts, replaced);
   if (taken != e.taken)
     return "taken " + std::to_string(taken) + ", not " + std::to_string(e.taken);
-  if (taken == 0) return replaced == 5 && out.empty() ? "" : "counted or kept something";
+  if (taken == 0)
+    return replaced == 5 && out.view() == "before" ? "" : "counted or changed something";
   if (out.view() != e.text) return "text differs";
   if (replaced != 5 + e.replaced) return "replaced " + std::to_string(replaced - 5);
   if (std::vector<uint16_t>(at, at + cuts.count) != e.cuts) return "cuts differ";
@@ -206,7 +207,7 @@ TEST_P(LineTranscoderTest, LeavesDelimitersItCannotTellToThePlainWay) {
     const std::string in = std::string("a") + sep + "b\xc2\xa7" + sep + "\n";
     EXPECT_EQ(lines_->take_line(in, out, LIGNE::limit(), sep, cuts, replaced), 0u) << int(sep);
     EXPECT_EQ(replaced, 0);
-    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out.view(), "before");
   }
 }
 
