@@ -242,11 +242,26 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
     : from_(from),
       to_(to),
       usable_(from.kind() != Charset::Kind::multi_byte && from.plain_ascii() && to.plain_ascii()),
+      step_(from.kind() == Charset::Kind::utf8 ? 2 : 1),
       pairs_(0x10000, kConvert) {
-  if (!usable_ || from.kind() != Charset::Kind::utf8) return;
-  for (char32_t ch = 0x80; ch < 0x800; ++ch) {
-    const unsigned lead = 0xC0 | ch >> 6, next = 0x80 | (ch & 0x3F);
-    pairs_[lead | next << 8] = pair_entry(to, ch);
+  if (!usable_) return;
+  if (from.kind() == Charset::Kind::utf8) {
+    for (char32_t ch = 0x80; ch < 0x800; ++ch) {
+      const unsigned lead = 0xC0 | ch >> 6, next = 0x80 | (ch & 0x3F);
+      pairs_[lead | next << 8] = pair_entry(to, ch);
+    }
+    return;
+  }
+  // A code page for another: each byte beyond ASCII, whatever byte follows it, when what
+  // it becomes is one byte (the rest is left to transcode).
+  if (to.kind() != Charset::Kind::single_byte) return;
+  for (unsigned b = 0x80; b < 0x100; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    char32_t ch;
+    from.decode(&byte, &byte + 1, ch);
+    uint16_t entry = ch == NO_CHARACTER ? kConvert : pair_entry(to, ch);
+    if (entry == kDropped) entry = kConvert;
+    for (unsigned next = 0; next < 0x100; ++next) pairs_[b | next << 8] = entry;
   }
 }
 
@@ -263,7 +278,7 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
   if (entry == kDropped) return {2, 0, true};
   if (entry != kConvert) {
     out[0] = static_cast<char>(entry);  // a letter the page lacks, printed plain
-    return {2, 1, true};
+    return {step_, 1, true};
   }
   // Any other character, as transcode converts it.
   Sink sink{out, out + kLongest};
@@ -293,6 +308,7 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();
+  const unsigned step = step_;
   uint16_t* const cut = cuts.at;
   const std::size_t most = cuts.most;
   std::size_t count = 0;
@@ -337,12 +353,19 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
     const uint16_t entry = pairs[two_bytes(block)];
     if (entry < kStandIn) {  // most letters with accents, in a code page
       o[w++] = static_cast<char>(entry);
-      p += 2;
+      p += step;
       continue;
     }
     if (entry < kKeep && static_cast<char>(entry) != sep) {
       o[w++] = static_cast<char>(entry);  // a letter the page lacks, printed plain
       ++tally.lost;
+      p += step;
+      continue;
+    }
+    if (entry == kKeep) {  // a UTF-8 printer takes the two bytes as they are
+      o[w] = static_cast<char>(block[0]);
+      o[w + 1] = static_cast<char>(block[1]);
+      w += 2;
       p += 2;
       continue;
     }

@@ -77,7 +77,8 @@ class LineTranscoder {
   const Charset& to_;
   mutable LIGNE text_;  // the line being taken, until it is
   bool usable_;         // both sets keep ASCII as it is, and the data has its own tables
+  unsigned step_;       // the bytes of the data that a character found in pairs_ takes
   // What each character of two bytes of UTF-8 becomes, by its two bytes (the first in the
-  // low byte); for other data, every entry leaves the character to transcode.
+  // low byte); for a code page, what its bytes become, by the byte and the next.
   std::vector<uint16_t> pairs_;
 };

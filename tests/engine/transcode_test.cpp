@@ -103,6 +103,8 @@ const std::vector<std::string> kCharacters = {
     "\xe2\x82",          // a longer one cut short
     "\xed\xa0\x80",      // a surrogate
     "\xc3\xa9\xc3\xa8",  // two in a row
+    "\xad",              // in Latin-1, a soft hyphen, which code page 437 prints as nothing
+    "\xc0",              // in Latin-1, "A" in code page 437
 };
 
 const char* const kEnds[] = {"\r\n", "\n", "\rz\n", "\r\r\n", "", "\x01\n"};
@@ -111,9 +113,10 @@ struct Codage {
   const char* from;
   const char* to;
 };
-const Codage kCodages[] = {{"UTF-8", "CP850"},      {"UTF-8", "UTF-8"},   {"UTF-8", "CP437"},
-                           {"ISO-8859-1", "UTF-8"}, {"CP1252", "CP1252"}, {"CP850", "ISO-8859-1"},
-                           {"UTF-8", "ISO-8859-15"}};
+const Codage kCodages[] = {{"UTF-8", "CP850"},       {"UTF-8", "UTF-8"},
+                           {"UTF-8", "CP437"},       {"ISO-8859-1", "UTF-8"},
+                           {"CP1252", "CP1252"},     {"CP850", "ISO-8859-1"},
+                           {"UTF-8", "ISO-8859-15"}, {"ISO-8859-1", "CP437"}};
 
 class LineTranscoderTest : public ::testing::TestWithParam<Codage> {
  protected:
@@ -147,8 +150,8 @@ TEST_P(LineTranscoderTest, RunsOfAsciiAroundEveryCharacter) {
 }
 
 TEST_P(LineTranscoderTest, DelimitersAnywhereEvenWhereACharacterStandsIn) {
-  // "L" stands in for "Ł" where the page lacks it.
-  for (char sep : {';', '\t', '-', '?', ' ', '\x7f', 'L'})
+  // "L" stands in for "Ł" where the page lacks it, "A" for "À".
+  for (char sep : {';', '\t', '-', '?', ' ', '\x7f', 'L', 'A'})
     for (const std::string& c : kCharacters)
       for (int run = 0; run <= 20; ++run) {
         const std::string cut(1, sep);
