@@ -191,8 +191,8 @@ bool is_control(unsigned char c) {
   return c < 32 || c == 127;
 }
 
-// What the fast way makes of a character of two bytes of UTF-8: below 0x100 the printer's
-// byte itself; else one of these, or 0x100 and a byte of ASCII that stands in for it.
+// What the fast way makes of a character its table holds: below 0x100 the printer's byte
+// itself; else one of these, or 0x100 and a byte of ASCII that stands in for it.
 constexpr uint16_t kStandIn = 0x100;
 constexpr uint16_t kKeep = 0x200;     // a UTF-8 printer takes the two bytes as they are
 constexpr uint16_t kDropped = 0x300;  // nothing stands in for it (an accent after its letter)
@@ -270,12 +270,7 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
                                                                         const unsigned char* p,
                                                                         const unsigned char* end,
                                                                         char* out) const {
-  if (entry == kKeep) {
-    out[0] = static_cast<char>(p[0]);
-    out[1] = static_cast<char>(p[1]);
-    return {2, 2, false};
-  }
-  if (entry == kDropped) return {2, 0, true};
+  if (entry == kDropped) return {step_, 0, true};
   if (entry != kConvert) {
     out[0] = static_cast<char>(entry);  // a letter the page lacks, printed plain
     return {step_, 1, true};
@@ -369,7 +364,9 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
       p += 2;
       continue;
     }
-    // Any other character, and a stand-in that is sep.
+    // Any other character, and a stand-in that is sep; a control byte in what it comes
+    // out as leaves the line to the plain way, as a text too long for a record does (the
+    // text is then taken for one, w standing at the bytes that make it too long).
     char bytes[kLongest];
     const Other other = other_character(entry, p, end, bytes);
     if (w + other.made >= tally.max) break;
@@ -377,7 +374,7 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
       if (bytes[b] == sep) {
         if (count < most) cut[count++] = static_cast<uint16_t>(w + b);
       } else if (is_control(static_cast<unsigned char>(bytes[b]))) {
-        w = tally.max;  // a control byte: the plain way takes the line
+        w = tally.max;
       }
     }
     if (w >= tally.max) break;
