@@ -6,6 +6,7 @@
 // where tests make the Nth operation fail.
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,8 @@ class Reader {
     if (mode_ != Mode::text) return {};
     return {reinterpret_cast<const char*>(buf_ + pos_), len_ - pos_};
   }
+  /// Takes the first n bytes of buffered_text(), which a caller has used where they lie.
+  void take(std::size_t n) { pos_ += std::min(n, len_ - pos_); }
   /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
   bool skip(std::string_view prefix);
   /// Takes the line end that comes next, if one does (CR LF too, in text mode): after a

@@ -395,6 +395,6 @@ bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
                                textfile::Reader::Cuts& cuts, long& replaced) const {
   const std::string_view ahead = in.buffered_text();
   const std::size_t used = take_from(ahead, out, LIGNE::limit(), sep, cuts, replaced);
-  // The bytes taken are the reader's own: passing over them cannot fail.
-  return used > 0 && in.skip(ahead.substr(0, used));
+  in.take(used);
+  return used > 0;
 }
