@@ -1,0 +1,200 @@
+// The printing run when its rows can be laid out by columns (LabelRows): each label
+// written into its own columns of a row kept whole, its fields straight from the
+// record's text where the record allows it.
+#include <string_view>
+
+#include "engine/clean.h"
+#include "engine/input.h"
+#include "engine/label_rows.h"
+#include "engine/options.h"
+#include "engine/run_parts.h"
+
+namespace run_parts {
+
+namespace {
+
+// The texts of one label's fields: straight from the record's text when it came the fast
+// way (such a record's fields are only trimmed, as their stores would be), from the
+// stores otherwise, cleaned in place at every placement as lines built one by one are.
+class FieldTexts {
+ public:
+  explicit FieldTexts(const LabelPlan& plan) : plan_(plan) {}
+  // record: the fields' text, or null for the stores, 1..plain of which need only a trim.
+  void take(const RecordCuts* record, long plain) {
+    record_ = record;
+    plain_ = plain;
+  }
+  // Field j as it stands, for the lines left out (cleaning changes nothing there).
+  std::string_view raw(long j) const {
+    if (j < 0 || j > plan_.stores) return {};
+    if (record_ && j > 0) return in_record(j);
+    return plan_.texts[j].view();
+  }
+  std::string_view cleaned(long j) {
+    if (j < 0 || j > plan_.stores) return {};
+    if (record_ && j > 0) {
+      const std::string_view text = in_record(j);
+      return text.substr(0, plain_field_length(text.data(), text.size(), plan_.windowed));
+    }
+    LIGNE& text = plan_.texts[j];
+    if (j >= 1 && j <= plain_)
+      clean_plain_field(text, plan_.windowed);
+    else
+      clean_field(text, plan_.windowed);
+    return text.view();
+  }
+
+ private:
+  // The stores after a record's fields are empty.
+  std::string_view in_record(long j) const {
+    const auto k = static_cast<std::size_t>(j);
+    if (k > record_->count) return {};
+    const std::size_t start = k == 1 ? 0 : record_->ends[k - 2] + 1u;
+    return {record_->text + start, record_->ends[k - 1] - start};
+  }
+  const LabelPlan& plan_;
+  const RecordCuts* record_ = nullptr;
+  long plain_ = 0;
+};
+
+// The attribute strings of a run laid out by columns, each as a line built one by one
+// takes it (up to its first zero byte), and the bytes they add to each label line.
+struct Framing {
+  std::string_view on[NATTR], off[NATTR];
+  long extra[NPLACE] = {};
+};
+
+std::string_view framing_string(const std::optional<std::string>& s) {
+  if (!s) return {};
+  const std::string_view bytes = *s;
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+// False when a string holds a line feed: a line holding one goes out with it turned into
+// a line end, which a row written whole would not do.
+bool frame_lines(const LabelPlan& plan, long L, Framing& framing) {
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    for (std::size_t t = 0; t < f.count; ++t) {
+      if (!f.framed[t]) continue;
+      const int16_t j = f.field[t];
+      framing.on[j] = framing_string(avtchamp[j]);
+      framing.off[j] = framing_string(aprchamp[j]);
+      for (std::string_view bytes : {framing.on[j], framing.off[j]})
+        if (bytes.find('\n') != std::string_view::npos) return false;
+      framing.extra[i] += static_cast<long>(framing.on[j].size() + framing.off[j].size());
+    }
+  }
+  return true;
+}
+
+// Whether this run's rows can be laid out by columns: its lines hold bytes only, each
+// label line takes the same attribute bytes at every label (lines left out would move
+// them from line to line, positions left blank have none), and the sheet fits
+// (LabelRows::fits).
+bool by_columns(const LabelPlan& plan, const Sheet& s, Framing& framing) {
+  if (!fast_records_enabled() || plan.recoded || !frame_lines(plan, s.L, framing)) return false;
+  if (job_options.compacter || job_options.debut > 1)
+    for (long i = 1; i <= s.L; ++i)
+      if (framing.extra[i] != 0) return false;
+  return LabelRows::fits(s, framing.extra);
+}
+
+// The label at row position k, its lines left out when compact. Every field named is
+// cleaned, even on a line already full, as it is when lines are built one by one.
+void compose_by_columns(const LabelPlan& plan, const Framing& framing, FieldTexts& texts,
+                        LabelRows& rows, long k, long L, bool compact) {
+  long o = 1;
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
+    // A line that names no field stays as blank as it always was, unless lines move up.
+    if (f.count == 0 && !compact) {
+      ++o;
+      continue;
+    }
+    LabelRows::Line line = rows.line(k, o++);
+    for (std::size_t t = 0; t < f.count; ++t) {
+      const int16_t j = f.field[t];
+      if (f.framed[t])
+        line.add(framing.on[j], texts.cleaned(j), framing.off[j]);
+      else
+        line.add(texts.cleaned(j));
+    }
+  }
+  for (; o <= L; ++o) rows.line(k, o);
+}
+
+// The last label's record came straight from its text: it is split now (unless reading
+// on found no record and split it then), and the fields that label placed are trimmed in
+// their stores, so that the stores end the run as they end it when every record is split.
+void settle_last_record(const LabelPlan& plan, long L, bool compact) {
+  if (unsplit_record()) split_record();
+  FieldTexts texts(plan);
+  texts.take(nullptr, static_cast<long>(plain_fields()));
+  for (long i = 1; i <= L; ++i) {
+    const LineFields& f = plan.fields_of[i];
+    if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
+    // Field 0 is no field of the record: it was cleaned at each placement already.
+    for (std::size_t t = 0; t < f.count; ++t)
+      if (f.field[t] != 0) texts.cleaned(f.field[t]);
+  }
+}
+
+void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const Sheet& s,
+                        bool inp_file, Counters& n) {
+  LabelRows rows(s, framing.extra, poutput->line_end());
+  const bool records = inp_file && !FIXED;
+  const bool compact = job_options.compacter;
+  const long copies = job_options.copies;
+  // Screen labels are all alike once their texts are clean, and a text cleaned twice is
+  // clean: after a full row of labels built from such texts, every row is that row again
+  // and only the count goes on.
+  const bool alike = !inp_file && copies == 1;
+  bool rows_alike = false;
+  long row_first = 0;  // the count of the row's first label
+  const auto print = [&](long labels) {
+    rows.write(*poutput, labels);
+    if (alike && labels == s.N && row_first > 2) rows_alike = true;
+  };
+  Copies fields(plan, s.L);
+  FieldTexts texts(plan);
+  for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
+    ++n.k;
+    rows.blank_label(n.k);
+    end_of_label(s, n, print);
+  }
+  bool from_record = false;
+  while (res && output_ok()) {
+    const RecordCuts* record = records ? unsplit_record() : nullptr;
+    if (records && !record) split_record();
+    const long plain = inp_file && !record ? static_cast<long>(plain_fields()) : 0;
+    texts.take(record, plain);
+    from_record = record != nullptr;
+    --n.remaining;
+    // A record's own text is only read: of the stores, only field 0's is cleaned then.
+    const long same = record ? plan.stores : plain;
+    if (copies > 1) fields.keep(plan, same);
+    for (long c = 1; c <= copies && output_ok(); ++c) {
+      if (c > 1) fields.restore(plan, same);
+      ++n.imprimees;
+      ++n.k;
+      if (n.k == 1) row_first = n.imprimees;
+      if (!rows_alike) compose_by_columns(plan, framing, texts, rows, n.k, s.L, compact);
+      if (c == copies) next_record(inp_file, n);
+      end_of_label(s, n, print);
+    }
+  }
+  if (from_record) settle_last_record(plan, s.L, compact);
+}
+
+}  // namespace
+
+bool labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n) {
+  Framing framing;
+  if (!by_columns(plan, s, framing)) return false;
+  lay_out_by_columns(plan, framing, s, inp_file, n);
+  return true;
+}
+
+}  // namespace run_parts
