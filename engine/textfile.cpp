@@ -13,6 +13,8 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/background_write.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

@@ -15,10 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/background_write.h"
 #include "engine/ligne.h"
 
 namespace textfile {
+
+class BackgroundWrite;
 
 /// Text mode translates line ends and knows the end-of-data byte; binary mode does not.
 enum class Mode { text, binary };
