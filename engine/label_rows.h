@@ -84,29 +84,27 @@ class LabelRows {
    private:
     friend class LabelRows;
     Line(char* at, std::size_t columns, std::size_t* written)
-        : at_(at), columns_(columns), written_(written) {}
+        : at_(at), room_(columns), written_(written) {}
     void put(std::string_view bytes) {
       label_rows::copy_exact(at_ + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     }
     void put_text(std::string_view text) {
-      if (shown_ < columns_) {
-        const std::size_t n = std::min(text.size(), columns_ - shown_);
-        put(text.substr(0, n));
-        shown_ += n;
-      }
+      const std::size_t n = std::min(text.size(), room_);
+      label_rows::copy_exact(at_ + used_, text.data(), n);
+      used_ += n;
+      room_ -= n;
     }
     void blank() {
-      if (shown_ < columns_) {
+      if (room_ > 0) {
         at_[used_++] = ' ';
-        ++shown_;
+        --room_;
       }
     }
     char* at_;
-    std::size_t columns_;
-    std::size_t* written_;   // how far the columns may hold anything but blanks
-    std::size_t used_ = 0;   // bytes
-    std::size_t shown_ = 0;  // columns
+    std::size_t room_;      // columns left
+    std::size_t* written_;  // how far the columns may hold anything but blanks
+    std::size_t used_ = 0;  // bytes
   };
   Line line(long k, long i) {
     const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];

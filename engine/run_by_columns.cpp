@@ -2,6 +2,7 @@
 // written into its own columns of a row kept whole, its fields straight from the
 // record's text where the record allows it.
 #include <string_view>
+#include <vector>
 
 #include "engine/clean.h"
 #include "engine/input.h"
@@ -100,27 +101,49 @@ bool by_columns(const LabelPlan& plan, const Sheet& s, Framing& framing) {
   return LabelRows::fits(s, framing.extra);
 }
 
-// The label at row position k, its lines left out when compact. Every field named is
-// cleaned, even on a line already full, as it is when lines are built one by one.
-void compose_by_columns(const LabelPlan& plan, const Framing& framing, FieldTexts& texts,
-                        LabelRows& rows, long k, long L, bool compact) {
+// A line's fields, each cleaned even when the line is already full, as it is when lines
+// are built one by one.
+[[gnu::always_inline]] inline void put_fields(LabelRows::Line& line, const LineFields& f,
+                                              const Framing& framing, FieldTexts& texts) {
+  for (std::size_t t = 0; t < f.count; ++t) {
+    const int16_t j = f.field[t];
+    if (f.framed[t])
+      line.add(framing.on[j], texts.cleaned(j), framing.off[j]);
+    else
+      line.add(texts.cleaned(j));
+  }
+}
+
+// The lines of a label, with the plan's fields of each; when no line is left out, only
+// those that name fields (the others stay as blank as they always were).
+struct PlannedLine {
+  long i;
+  const LineFields* f;
+};
+
+std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool compact) {
+  std::vector<PlannedLine> lines;
+  for (long i = 1; i <= L; ++i)
+    if (compact || plan.fields_of[i].count > 0) lines.push_back({i, &plan.fields_of[i]});
+  return lines;
+}
+
+// The label at row position k, its lines left out when compact: the lines after them
+// move up, and the lines left at the bottom are blanked.
+void compose_by_columns(const std::vector<PlannedLine>& lines, const Framing& framing,
+                        FieldTexts& texts, LabelRows& rows, long k, long L, bool compact) {
+  if (!compact) {
+    for (const PlannedLine& l : lines) {
+      LabelRows::Line line = rows.line(k, l.i);
+      put_fields(line, *l.f, framing, texts);
+    }
+    return;
+  }
   long o = 1;
-  for (long i = 1; i <= L; ++i) {
-    const LineFields& f = plan.fields_of[i];
-    if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
-    // A line that names no field stays as blank as it always was, unless lines move up.
-    if (f.count == 0 && !compact) {
-      ++o;
-      continue;
-    }
+  for (const PlannedLine& l : lines) {
+    if (left_out(*l.f, [&texts](long j) { return texts.raw(j); })) continue;
     LabelRows::Line line = rows.line(k, o++);
-    for (std::size_t t = 0; t < f.count; ++t) {
-      const int16_t j = f.field[t];
-      if (f.framed[t])
-        line.add(framing.on[j], texts.cleaned(j), framing.off[j]);
-      else
-        line.add(texts.cleaned(j));
-    }
+    put_fields(line, *l.f, framing, texts);
   }
   for (; o <= L; ++o) rows.line(k, o);
 }
@@ -159,6 +182,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   };
   Copies fields(plan, s.L);
   FieldTexts texts(plan);
+  const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -180,7 +204,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       ++n.imprimees;
       ++n.k;
       if (n.k == 1) row_first = n.imprimees;
-      if (!rows_alike) compose_by_columns(plan, framing, texts, rows, n.k, s.L, compact);
+      if (!rows_alike) compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
     }
