@@ -13,8 +13,13 @@ namespace fuzz {
 const std::string& work_dir() {
   // Never destroyed, so that the clean-up at exit can still name it.
   static const std::string* dir = [] {
+    // scripts/fuzz names a folder of its own, which it removes however the targets end:
+    // a finding aborts them before any clean-up at exit.
     std::string base = "/tmp";
-    if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";  // no disk I/O per input
+    if (const char* given = std::getenv("TAVU_FUZZ_DIR"); given && *given)
+      base = given;
+    else if (::access("/dev/shm", W_OK) == 0)
+      base = "/dev/shm";  // no disk I/O per input
     auto* made = new std::string(base + "/tavu_fuzz_XXXXXX");
     if (!::mkdtemp(made->data())) fail("cannot make a work folder");
     std::atexit([] {
