@@ -35,6 +35,21 @@ LabelRows::LabelRows(const Sheet& s, const long* extra, std::string_view line_en
   written_.assign(static_cast<std::size_t>(N_ * L_), 0);
 }
 
+void LabelRows::copy_label(long from, long to) {
+  if (from == to) return;
+  for (long i = 1; i <= L_; ++i) {
+    const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
+    char* line = block_.data() + r.start + static_cast<std::size_t>(M_);
+    const char* source = line + static_cast<std::size_t>(from - 1) * r.pitch;
+    char* copy = line + static_cast<std::size_t>(to - 1) * r.pitch;
+    const std::size_t filled = written_[static_cast<std::size_t>((i - 1) * N_ + (from - 1))];
+    std::size_t& written = written_[static_cast<std::size_t>((i - 1) * N_ + (to - 1))];
+    std::memcpy(copy, source, filled);
+    if (written > filled) label_rows::fill_blanks(copy + filled, written - filled);
+    written = filled;
+  }
+}
+
 void LabelRows::blank_label(long k) {
   for (long i = 1; i <= L_; ++i) line(k, i);
 }

@@ -113,6 +113,9 @@ class LabelRows {
                     static_cast<std::size_t>(k - 1) * r.pitch,
                 static_cast<std::size_t>(C_), &written_[slot]);
   }
+  /// Makes the label at row position to what the label at position from is: the row,
+  /// or the row before it, holds from's columns still.
+  void copy_label(long from, long to);
   /// Blanks every line of the label at row position k.
   void blank_label(long k);
   /// Writes the row's lines holding its first `labels` labels, then its empty lines.

@@ -180,7 +180,6 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
     rows.write(*poutput, labels);
     if (alike && labels == s.N && row_first > 2) rows_alike = true;
   };
-  Copies fields(plan, s.L);
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
@@ -196,15 +195,19 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
     texts.take(record, plain);
     from_record = record != nullptr;
     --n.remaining;
-    // A record's own text is only read: of the stores, only field 0's is cleaned then.
-    const long same = record ? plan.stores : plain;
-    if (copies > 1) fields.keep(plan, same);
+    // A label's copies are built from the fields as read, and cleaning the same texts
+    // again gives the same label and leaves the stores as the first copy left them: each
+    // further copy is the first one's columns again.
+    long first_copy = 0;
     for (long c = 1; c <= copies && output_ok(); ++c) {
-      if (c > 1) fields.restore(plan, same);
       ++n.imprimees;
       ++n.k;
       if (n.k == 1) row_first = n.imprimees;
-      if (!rows_alike) compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
+      if (c > 1)
+        rows.copy_label(first_copy, n.k);
+      else if (!rows_alike)
+        compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
+      first_copy = n.k;
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
     }
