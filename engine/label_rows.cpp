@@ -44,7 +44,7 @@ void LabelRows::copy_label(long from, long to) {
     char* copy = line + static_cast<std::size_t>(to - 1) * r.pitch;
     const std::size_t filled = written_[static_cast<std::size_t>((i - 1) * N_ + (from - 1))];
     std::size_t& written = written_[static_cast<std::size_t>((i - 1) * N_ + (to - 1))];
-    std::memcpy(copy, source, filled);
+    label_rows::copy_exact(copy, source, filled);
     if (written > filled) label_rows::fill_blanks(copy + filled, written - filled);
     written = filled;
   }
