@@ -1,6 +1,7 @@
 #pragma once
 // What the printing run's two ways of building labels share: the plan every label of a
 // run reads, the run's counters, and the ends of rows and pages. Internal to the run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -91,19 +92,28 @@ struct Copies {
         if (j < 0 || j > plan.stores || seen[j]) continue;
         seen[j] = true;
         named[count++] = j;
+        lowest = std::min(lowest, j);
+        highest = std::max(highest, j);
       }
   }
   // The stores 1..same are left as they are: only trimmed (which trimming again leaves
-  // as it is), or not read at all.
+  // as it is), or not read at all. Most records leave every field named so.
   void keep(const LabelPlan& plan, long same) {
+    if (all_unchanged(same)) return;
     for (int t = 0; t < count; ++t)
       if (!unchanged(named[t], same)) as_read[t].assign(plan.texts[named[t]], 0, LIGNE::capacity);
   }
   void restore(const LabelPlan& plan, long same) const {
+    if (all_unchanged(same)) return;
     for (int t = 0; t < count; ++t)
       if (!unchanged(named[t], same)) plan.texts[named[t]].assign(as_read[t], 0, LIGNE::capacity);
   }
   static bool unchanged(int16_t j, long same) { return j >= 1 && j <= same; }
+
+ private:
+  // The least and the greatest field named (none named: nothing to keep either way).
+  int16_t lowest = NCHAMP, highest = 0;
+  bool all_unchanged(long same) const { return lowest >= 1 && highest <= same; }
 };
 
 // A line left out: it names fields, and all of them are empty once cleaned (or blank);
