@@ -149,12 +149,13 @@ bool any_control(const char* text, std::size_t n) {
 // gets the pieces between them, piece(from, to) for its current field, and field_end()
 // after each delimiter; the walk stops at the start of a field when more() turns false.
 // Returns the state at the end of the line.
+// The walk may also take up a line where another left it: at pos, its current piece
+// starting at from.
 template <class Sink>
-At scan(const LIGNE& line, char d, At at, Sink& sink) {
+At scan(const LIGNE& line, char d, At at, Sink& sink, std::size_t pos = 0, std::size_t from = 0) {
   const char* text = line.c_str();
   const std::size_t n = line.size();
   const bool quoting = d != '"';  // with a quote for a delimiter no field is ever quoted
-  std::size_t pos = 0, from = 0;  // the next byte to look at; where the current piece starts
   for (;;) {
     switch (at) {
       case At::start:
@@ -240,6 +241,40 @@ struct Fields {
   }
 };
 
+// The split of most records: each field unquoted up to its delimiter, or in quotes
+// that close right before its delimiter (or the record's end), goes straight into its
+// store in one copy. At the first field of any other kind (a doubled quote, text after
+// the closing quote) the walk takes over from there. Returns the number of fields
+// stored.
+int split_fast(const LIGNE& mes, char d, LIGNE* fields, int stores) {
+  const char* text = mes.c_str();
+  const std::size_t n = mes.size();
+  // The text ends with its terminating zero, which no delimiter is: text[n] may be read.
+  const bool quoting = d != '"';
+  LIGNE* const last = fields + stores;
+  std::size_t pos = 0;
+  for (LIGNE* field = fields + 1; field <= last; ++field) {
+    if (text[pos] != '"' || !quoting) {
+      const std::size_t e = find(text, pos, n, d);
+      field->assign_plain(mes, pos, e - pos);
+      if (e == n) return static_cast<int>(field - fields);
+      pos = e + 1;
+      continue;
+    }
+    const std::size_t from = pos + 1;
+    const std::size_t q = find(text, from, n, '"');
+    field->assign_plain(mes, from, q - from);
+    if (q == n || q + 1 == n) return static_cast<int>(field - fields);
+    if (text[q + 1] != d) {
+      Fields sink{mes, field, last, true};
+      scan(mes, d, At::quote, sink, q + 1, q + 1);
+      return static_cast<int>(std::min(sink.field, sink.last) - fields);
+    }
+    pos = q + 2;
+  }
+  return stores;
+}
+
 At end_state(const LIGNE& line, char d, At at) {
   if (!fast_records_enabled())
     return walk(line.view(), d, at, [](int, std::size_t, std::size_t) {});
@@ -297,11 +332,8 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
 
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
   if (fast_records_enabled()) {
-    if (stores < 1) stores = 0;
-    Fields sink{mes, fields + 1, fields + stores};
-    scan(mes, d, At::start, sink);
     if (control) *control = any_control(mes.c_str(), mes.size());
-    return static_cast<int>(std::min(sink.field, sink.last) - fields);
+    return split_fast(mes, d, fields, std::max(stores, 0));
   }
   int current = 0;
   walk(mes.view(), d, At::start, [&](int k, std::size_t pos, std::size_t len) {

@@ -54,7 +54,7 @@ class CsvTest : public EngineTest {
   // Both ways over data, with each of a few delimiters and counts of stores.
   void expect_same_ways(const std::string& data) {
     for (char d : {';', '"', '\t'})
-      for (int stores : {29, 2, 0})
+      for (int stores : {29, 2, 1, 0})
         EXPECT_EQ(transcript(data, d, stores, true), transcript(data, d, stores, false))
             << "delimiter " << int{d} << ", " << stores << " stores, data: " << data;
   }
