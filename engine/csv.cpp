@@ -89,12 +89,15 @@ inline unsigned marks(const char* p, char c) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
 }
 
-// Where the first c of a line's text stands from pos on, or n when none comes before n.
+// Where the first c of a line's text stands from pos (at most n) on, or n when none comes
+// before n. A block is read even from the text's end: what it finds there is clamped.
 inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c) {
-  for (; pos < n; pos += 16)
+  for (;;) {
     if (const unsigned bits = marks(text + pos, c))
-      return std::min(pos + static_cast<unsigned>(std::countr_zero(bits)), n);
-  return n;
+      return std::min(pos + static_cast<std::size_t>(std::countr_zero(bits)), n);
+    pos += 16;
+    if (pos >= n) return n;
+  }
 }
 
 // Where the last quote of a line's n bytes of text stands; n when it has none.
@@ -241,20 +244,29 @@ struct Fields {
   }
 };
 
+// The walk's part: the field at `field` has its first piece, up to the quote at q, which
+// does not close it right before a delimiter.
+[[gnu::noinline]] int split_on(const LIGNE& mes, char d, LIGNE* fields, LIGNE* field, LIGNE* last,
+                               std::size_t q) {
+  Fields sink{mes, field, last, true};
+  scan(mes, d, At::quote, sink, q + 1, q + 1);
+  return static_cast<int>(std::min(sink.field, sink.last) - fields);
+}
+
 // The split of most records: each field unquoted up to its delimiter, or in quotes
 // that close right before its delimiter (or the record's end), goes straight into its
 // store in one copy. At the first field of any other kind (a doubled quote, text after
 // the closing quote) the walk takes over from there. Returns the number of fields
 // stored.
+template <bool quoting>  // with a quote for a delimiter no field is ever quoted
 int split_fast(const LIGNE& mes, char d, LIGNE* fields, int stores) {
   const char* text = mes.c_str();
   const std::size_t n = mes.size();
-  // The text ends with its terminating zero, which no delimiter is: text[n] may be read.
-  const bool quoting = d != '"';
+  // At the text's end text[pos] is its terminating zero, which opens no quotes.
   LIGNE* const last = fields + stores;
   std::size_t pos = 0;
   for (LIGNE* field = fields + 1; field <= last; ++field) {
-    if (text[pos] != '"' || !quoting) {
+    if (!quoting || text[pos] != '"') {
       const std::size_t e = find(text, pos, n, d);
       field->assign_plain(mes, pos, e - pos);
       if (e == n) return static_cast<int>(field - fields);
@@ -264,12 +276,8 @@ int split_fast(const LIGNE& mes, char d, LIGNE* fields, int stores) {
     const std::size_t from = pos + 1;
     const std::size_t q = find(text, from, n, '"');
     field->assign_plain(mes, from, q - from);
-    if (q == n || q + 1 == n) return static_cast<int>(field - fields);
-    if (text[q + 1] != d) {
-      Fields sink{mes, field, last, true};
-      scan(mes, d, At::quote, sink, q + 1, q + 1);
-      return static_cast<int>(std::min(sink.field, sink.last) - fields);
-    }
+    if (q + 1 >= n) return static_cast<int>(field - fields);
+    if (text[q + 1] != d) return split_on(mes, d, fields, field, last, q);
     pos = q + 2;
   }
   return stores;
@@ -333,7 +341,9 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
   if (fast_records_enabled()) {
     if (control) *control = any_control(mes.c_str(), mes.size());
-    return split_fast(mes, d, fields, std::max(stores, 0));
+    stores = std::max(stores, 0);
+    return d == '"' ? split_fast<false>(mes, d, fields, stores)
+                    : split_fast<true>(mes, d, fields, stores);
   }
   int current = 0;
   walk(mes.view(), d, At::start, [&](int k, std::size_t pos, std::size_t len) {
