@@ -312,16 +312,9 @@ bool surely_closed(const LIGNE& line, char d) {
 // the run allocates nothing.
 LIGNE part;
 
-}  // namespace
-
-bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
-  bool cut = false;
-  // The first line goes straight into the record: most records are one line.
-  if (!next_line(mes, cut)) {
-    mes.clear();
-    return false;
-  }
-  if (!cut && surely_closed(mes, d)) return true;
+// The record in mes, its first line read (cut when that goes on in the next read), when
+// its quotes may be open at the end of that line: the lines after it while they are.
+[[gnu::noinline]] void read_on(LIGNE& mes, char d, LineSource next_line, bool cut) {
   At at = end_state(mes, d, At::start);
   bool joined = false;
   for (;;) {
@@ -335,6 +328,18 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
     mes.append(part, 0, part.size());
     joined = false;
   }
+}
+
+}  // namespace
+
+bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
+  bool cut = false;
+  // The first line goes straight into the record: most records are one line.
+  if (!next_line(mes, cut)) {
+    mes.clear();
+    return false;
+  }
+  if (cut || !surely_closed(mes, d)) read_on(mes, d, next_line, cut);
   return true;
 }
 
