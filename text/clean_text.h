@@ -31,6 +31,8 @@ std::size_t first_control(const char* text, std::size_t n);
 /// The length of text (n bytes) without its trailing blanks, keeping at least `keep`
 /// characters. Fixed-length records pad their fields with blanks: eight at a time go.
 inline std::size_t trailing_blanks_cut(const char* text, std::size_t n, std::size_t keep) {
+  // Most fields of delimited records end with what they show.
+  if (n <= keep || text[n - 1] != ' ') return n;
   constexpr uint64_t blanks = 0x2020202020202020u;
   if constexpr (std::endian::native == std::endian::little) {
     for (uint64_t w; n >= keep + 8; n -= 8) {
