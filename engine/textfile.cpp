@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "engine/background_write.h"
+#include "text/clean_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -387,6 +388,12 @@ bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) 
     return true;
   }
   return false;
+}
+
+std::string_view Reader::plain_ahead(std::size_t n) {
+  if (pos_ == len_ && !fill()) return {};
+  const char* p = reinterpret_cast<const char*>(buf_ + pos_);
+  return {p, first_control(p, std::min(n, len_ - pos_))};
 }
 
 bool Reader::skip(std::string_view prefix) {
