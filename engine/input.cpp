@@ -133,13 +133,26 @@ int take_plain_fields() {
   if (most == 0) return 0;
   const std::size_t* ends = fast_layout.ends;
   const std::string_view ahead = pinput->plain_ahead(ends[most]);
-  int k = 0;
-  while (k < most && ends[k + 1] <= ahead.size()) {
-    champ[k + 1].assign_padded(ahead.substr(ends[k], ends[k + 1] - ends[k]));
-    ++k;
+  int whole = 0;
+  while (whole < most && ends[whole + 1] <= ahead.size()) ++whole;
+  // The copies are made in a loop of their own, which reads each field's end once.
+  const char* text = ahead.data();
+  std::size_t from = 0;
+  for (int k = 1; k <= whole; ++k) {
+    const std::size_t to = ends[k];
+    champ[k].assign_padded(std::string_view(text + from, to - from));
+    from = to;
   }
-  pinput->take(ends[k]);
-  return k;
+  pinput->take(from);
+  return whole;
+}
+
+// Most layouts of text records count the line end as a field of one byte, which reads as
+// one line feed: it is taken as such at once when it comes next (CR LF too in text mode).
+bool line_end_field(int k, std::size_t width) {
+  if (width != 1 || k > fast_layout.fields || !pinput->take_line_end()) return false;
+  champ[k].assign_plain(std::string_view("\n", 1));
+  return true;
 }
 
 void read_fixed_record(bool first) {
@@ -154,7 +167,9 @@ void read_fixed_record(bool first) {
   if (taken > 0) etat = static_cast<int>(total - fast_layout.ends[taken - 1]);
   for (int k = taken + 1; k <= fields; ++k) {
     std::size_t want = static_cast<std::size_t>(width_of(lc[k]));
-    std::size_t got = k <= edition().field_stores ? read_into(champ[k], want) : skip_bytes(want);
+    std::size_t got = k > edition().field_stores ? skip_bytes(want)
+                      : line_end_field(k, want)  ? 1
+                                                 : read_into(champ[k], want);
     etat = static_cast<int>(got);
     total += got;
     // A short field before the last ends the data; the last one is used as it came.

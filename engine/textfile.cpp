@@ -435,10 +435,18 @@ std::size_t Reader::read(char* buf, std::size_t n) {
   while (got < n) {
     if (pos_ == len_ && !fill()) break;
     std::size_t run = plain_run(buf_ + pos_, std::min(len_ - pos_, n - got), mode_, false);
-    std::memcpy(buf + got, buf_ + pos_, run);
-    got += run;
-    pos_ += run;
-    if (got == n || pos_ == len_) continue;
+    if (run > 0) {
+      std::memcpy(buf + got, buf_ + pos_, run);
+      got += run;
+      pos_ += run;
+      if (got == n || pos_ == len_) continue;
+    }
+    // A line end within the buffer, as most records of text end, is taken here.
+    if (buf_[pos_] == '\r' && pos_ + 1 < len_ && buf_[pos_ + 1] == '\n') {
+      buf[got++] = '\n';
+      pos_ += 2;
+      continue;
+    }
     int c = get();
     if (c < 0) break;
     buf[got++] = static_cast<char>(c);
