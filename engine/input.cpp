@@ -133,8 +133,9 @@ int take_plain_fields() {
   if (most == 0) return 0;
   const std::size_t* ends = fast_layout.ends;
   const std::string_view ahead = pinput->plain_ahead(ends[most]);
-  int whole = 0;
-  while (whole < most && ends[whole + 1] <= ahead.size()) ++whole;
+  // Counted from the last: a record is mostly plain but for its line end.
+  int whole = most;
+  while (whole > 0 && ends[whole] > ahead.size()) --whole;
   // The copies are made in a loop of their own, which reads each field's end once.
   const char* text = ahead.data();
   std::size_t from = 0;
