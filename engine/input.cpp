@@ -10,7 +10,6 @@
 #include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/number.h"
-#include "text/clean_text.h"
 
 namespace {
 
@@ -149,7 +148,8 @@ int take_plain_fields() {
 }
 
 // Most layouts of text records count the line end as a field of one byte, which reads as
-// one line feed: it is taken as such at once when it comes next (CR LF too in text mode).
+// one line feed: on the fast way (a field the layout's plan takes), it is taken as such at
+// once when it comes next (CR LF too in text mode).
 bool line_end_field(int k, std::size_t width) {
   if (width != 1 || k > fast_layout.fields || !pinput->take_line_end()) return false;
   champ[k].assign_plain(std::string_view("\n", 1));

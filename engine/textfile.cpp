@@ -470,7 +470,7 @@ std::size_t Reader::read(char* buf, std::size_t n) {
       if (got == n || pos_ == len_) continue;
     }
     // A line end within the buffer, as most records of text end, is taken here.
-    if (buf_[pos_] == '\r' && pos_ + 1 < len_ && buf_[pos_ + 1] == '\n') {
+    if (mode_ == Mode::text && buf_[pos_] == '\r' && pos_ + 1 < len_ && buf_[pos_ + 1] == '\n') {
       buf[got++] = '\n';
       pos_ += 2;
       continue;

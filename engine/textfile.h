@@ -110,6 +110,7 @@ class Reader {
   static constexpr std::size_t kSize = 1 << 16;
   // Slack after the data, so that a scan may load two whole blocks at its last bytes.
   static constexpr std::size_t kSlack = 32;
+  static_assert(kSlack >= LIGNE::kBlock - 1, "plain_ahead promises a block's slack");
   std::size_t pos_ = 0, len_ = 0;
   unsigned char buf_[kSize + kSlack] = {};
 };
