@@ -10,7 +10,6 @@
 #include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/number.h"
-#include "text/clean_text.h"
 
 namespace {
 
@@ -103,54 +102,75 @@ void skip_displacement() {
   lc[0] = static_cast<int16_t>(got);
 }
 
-// A record of bytes whose fields all fit their stores is read in one piece and cut into
-// them: the same bytes, and the same end of the data, as the fields' own reads find.
-// The stores 1..fields_plain then hold no control byte. False when the record must be
-// read field by field.
-bool read_fixed_at_once() {
-  const int fields = nbrechamp - 1;
-  if (!fast_records || codage_active() || fields > edition().field_stores) return false;
-  std::size_t total = 0;
+// The leading fields of a layout that may be taken straight from the read buffer: those
+// that have a store and fit it whole (ends[k] is where field k ends in the record), so
+// that a field too wide, or one past the stores, is read the plain way, which cuts or
+// skips it. Worked out once a run, as every record of it is cut alike.
+struct FastLayout {
+  int fields = 0;
+  std::size_t ends[NCHAMP] = {};
+};
+FastLayout fast_layout;
+
+void plan_fast_layout() {
+  fast_layout.fields = 0;
+  if (!fast_records || codage_active()) return;
+  const int fields = std::min(nbrechamp - 1, edition().field_stores);
   for (int k = 1; k <= fields; ++k) {
     const auto want = static_cast<std::size_t>(width_of(lc[k]));
-    if (want > LIGNE::limit()) return false;
-    total += want;
+    if (want > LIGNE::limit()) return;
+    fast_layout.ends[k] = fast_layout.ends[k - 1] + want;
+    fast_layout.fields = k;
   }
-  if (total + LIGNE::kBlock > sizeof scratch) return false;
-  const std::size_t got = pinput->read(scratch, total);
-  // The fields before the record's first control byte hold none, nor a zero byte.
-  const std::size_t plain_part = first_control(scratch, got);
-  std::size_t at = 0;
-  for (int k = 1; k <= fields; ++k) {
-    const auto want = static_cast<std::size_t>(width_of(lc[k]));
-    const std::size_t part = std::min(want, got - at);
-    const std::string_view text(scratch + at, part);
-    if (at + part <= plain_part) {
-      champ[k].assign_padded(text);
-      fields_plain = static_cast<std::size_t>(k);
-    } else {
-      champ[k].assign(text);
-    }
-    etat = static_cast<int>(part);
-    at += part;
-    if (k < fields && part < want) {
-      res = false;
-      return true;
-    }
+}
+
+// The fields of the record that lie whole in the read buffer before its first control
+// byte are taken where they lie: they hold neither a control byte nor a zero byte, and
+// read as they lie in either mode. Returns how many, from field 1.
+int take_plain_fields() {
+  const int most = fast_layout.fields;
+  if (most == 0) return 0;
+  const std::size_t* ends = fast_layout.ends;
+  const std::string_view ahead = pinput->plain_ahead(ends[most]);
+  // Counted from the last: a record is mostly plain but for its line end.
+  int whole = most;
+  while (whole > 0 && ends[whole] > ahead.size()) --whole;
+  // The copies are made in a loop of their own, which reads each field's end once.
+  const char* text = ahead.data();
+  std::size_t from = 0;
+  for (int k = 1; k <= whole; ++k) {
+    const std::size_t to = ends[k];
+    champ[k].assign_padded(std::string_view(text + from, to - from));
+    from = to;
   }
-  res = got > 0;
+  pinput->take(from);
+  return whole;
+}
+
+// Most layouts of text records count the line end as a field of one byte, which reads as
+// one line feed: on the fast way (a field the layout's plan takes), it is taken as such at
+// once when it comes next (CR LF too in text mode).
+bool line_end_field(int k, std::size_t width) {
+  if (width != 1 || k > fast_layout.fields || !pinput->take_line_end()) return false;
+  champ[k].assign_plain(std::string_view("\n", 1));
   return true;
 }
 
 void read_fixed_record(bool first) {
-  if (first) skip_displacement();
-  fields_plain = 0;
-  if (read_fixed_at_once()) return;
-  int fields = nbrechamp - 1;
-  std::size_t total = 0;
-  for (int k = 1; k <= fields; ++k) {
+  if (first) {
+    skip_displacement();
+    plan_fast_layout();
+  }
+  const int fields = nbrechamp - 1;
+  const int taken = take_plain_fields();
+  fields_plain = static_cast<std::size_t>(taken);
+  std::size_t total = fast_layout.ends[taken];
+  if (taken > 0) etat = static_cast<int>(total - fast_layout.ends[taken - 1]);
+  for (int k = taken + 1; k <= fields; ++k) {
     std::size_t want = static_cast<std::size_t>(width_of(lc[k]));
-    std::size_t got = k <= edition().field_stores ? read_into(champ[k], want) : skip_bytes(want);
+    std::size_t got = k > edition().field_stores ? skip_bytes(want)
+                      : line_end_field(k, want)  ? 1
+                                                 : read_into(champ[k], want);
     etat = static_cast<int>(got);
     total += got;
     // A short field before the last ends the data; the last one is used as it came.
@@ -340,6 +360,7 @@ InputKind open_input(std::string_view name, const std::optional<std::string>& la
 }
 
 bool load_layout(textfile::Reader& layout) {
+  fast_layout.fields = 0;  // until a run plans the new layout
   res = layout.read_line(mes, LIGNE::limit());
   if (layout.failed()) {
     nbrechamp = 0;  // what was read is no layout; the caller passes the file over

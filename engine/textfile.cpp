@@ -132,16 +132,29 @@ struct BlockMasks {
 };
 
 #if defined(__SSE2__)
+__m128i control_bytes(__m128i b) {
+  // A byte below 32 is the one that 31 taken from it, without going below 0, leaves 0.
+  const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(b, _mm_set1_epi8(31)), _mm_setzero_si128());
+  return _mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
+}
+
+__m128i load_block(const unsigned char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
 BlockMasks block_masks(const unsigned char* p, char sep) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Signed compares: a byte of 128 and above is negative, below 32 only for the controls.
-  const __m128i low =
-      _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(32), b), _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
-  const __m128i del = _mm_cmpeq_epi8(b, _mm_set1_epi8(127));
+  const __m128i b = load_block(p);
   const __m128i is_sep = _mm_cmpeq_epi8(b, _mm_set1_epi8(sep));
   const auto s = static_cast<unsigned>(_mm_movemask_epi8(is_sep));
-  const auto c = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
+  const auto c = static_cast<unsigned>(_mm_movemask_epi8(control_bytes(b)));
   return {c & ~s, s};
+}
+
+// The control bytes of the 32 at p, bit i for byte i.
+uint32_t control_bits(const unsigned char* p) {
+  const auto low = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p))));
+  const auto high = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p + 16))));
+  return low | high << 16;
 }
 #else
 BlockMasks block_masks(const unsigned char* p, char sep) {
@@ -153,6 +166,13 @@ BlockMasks block_masks(const unsigned char* p, char sep) {
       m.control |= 1u << i;
   }
   return m;
+}
+
+uint32_t control_bits(const unsigned char* p) {
+  uint32_t bits = 0;
+  for (unsigned i = 0; i < 32; ++i)
+    if (p[i] < 32 || p[i] == 127) bits |= uint32_t{1} << i;
+  return bits;
 }
 #endif
 
@@ -389,6 +409,21 @@ bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) 
   return false;
 }
 
+std::string_view Reader::plain_ahead(std::size_t n) {
+  if (pos_ == len_ && !fill()) return {};
+  const unsigned char* p = buf_ + pos_;
+  const std::size_t scan = std::min(n, len_ - pos_);
+  // Two blocks at a time, the last running on into the buffer's slack: a record is a few
+  // dozen bytes.
+  std::size_t plain = scan;
+  for (std::size_t block = 0; block < scan; block += 32)
+    if (const uint32_t control = control_bits(p + block)) {
+      plain = std::min(scan, block + static_cast<unsigned>(__builtin_ctz(control)));
+      break;
+    }
+  return {reinterpret_cast<const char*>(p), plain};
+}
+
 bool Reader::skip(std::string_view prefix) {
   if (pos_ == len_ && !fill()) return false;
   if (len_ - pos_ < prefix.size() || std::memcmp(buf_ + pos_, prefix.data(), prefix.size()) != 0)
@@ -428,10 +463,18 @@ std::size_t Reader::read(char* buf, std::size_t n) {
   while (got < n) {
     if (pos_ == len_ && !fill()) break;
     std::size_t run = plain_run(buf_ + pos_, std::min(len_ - pos_, n - got), mode_, false);
-    std::memcpy(buf + got, buf_ + pos_, run);
-    got += run;
-    pos_ += run;
-    if (got == n || pos_ == len_) continue;
+    if (run > 0) {
+      std::memcpy(buf + got, buf_ + pos_, run);
+      got += run;
+      pos_ += run;
+      if (got == n || pos_ == len_) continue;
+    }
+    // A line end within the buffer, as most records of text end, is taken here.
+    if (mode_ == Mode::text && buf_[pos_] == '\r' && pos_ + 1 < len_ && buf_[pos_ + 1] == '\n') {
+      buf[got++] = '\n';
+      pos_ += 2;
+      continue;
+    }
     int c = get();
     if (c < 0) break;
     buf[got++] = static_cast<char>(c);

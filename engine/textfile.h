@@ -73,7 +73,14 @@ class Reader {
     if (mode_ != Mode::text) return {};
     return {reinterpret_cast<const char*>(buf_ + pos_), len_ - pos_};
   }
-  /// Takes the first n bytes of buffered_text(), which a caller has used where they lie.
+  /// The next bytes of the data, in either mode, as many of the first n as the buffer
+  /// holds (filled first when empty) before its first control byte (below 32, or 127):
+  /// bytes that every mode reads as they lie. Nothing is taken; take(k) then takes k of
+  /// them. The view is followed by LIGNE::kBlock - 1 bytes that may be read (the buffer's
+  /// slack), and lasts until the next read.
+  std::string_view plain_ahead(std::size_t n);
+  /// Takes the first n bytes of buffered_text() or plain_ahead(), which a caller has used
+  /// where they lie.
   void take(std::size_t n) { pos_ += std::min(n, len_ - pos_); }
   /// Passes over prefix when the data goes on with it; false, nothing taken, when not.
   bool skip(std::string_view prefix);
@@ -103,6 +110,7 @@ class Reader {
   static constexpr std::size_t kSize = 1 << 16;
   // Slack after the data, so that a scan may load two whole blocks at its last bytes.
   static constexpr std::size_t kSlack = 32;
+  static_assert(kSlack >= LIGNE::kBlock - 1, "plain_ahead promises a block's slack");
   std::size_t pos_ = 0, len_ = 0;
   unsigned char buf_[kSize + kSlack] = {};
 };

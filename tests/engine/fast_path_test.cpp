@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fuzz/run_job.h"
 
@@ -36,13 +37,66 @@ class RandomJob {
     static const char* options[] = {
         "", "", "", "copies=2", "compacter=1", "debut=3", "csv=1", "entete=1 copies=3 compacter=1"};
     job += std::string(options[pick(8)]) + "\n";
-    job += fixed ? "10;17;8;20;1;\n" : "\n";
+    if (!fixed) {
+      job += "\n";
+      for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) job += record();
+      return job;
+    }
+    const std::string layout = kLayouts[pick(sizeof kLayouts / sizeof *kLayouts)];
+    job += layout + "\n";
+    // Half the time records cut to the layout, the other half bytes of any kind.
+    if (pick(2)) return job + fixed_records(widths_of(layout));
     for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) job += record();
     return job;
   }
 
  private:
   static constexpr char kDelimiters[] = ";;;,\t|\x7f";
+  // Layouts of fixed records, as the line a layout file holds: the token after the last
+  // ";" is no field, as a line end is not. The line end as a last field of one byte, or
+  // none; a field wider than either program's store, or than the terminal program takes;
+  // more fields than the stores.
+  static constexpr const char* kLayouts[] = {
+      "10;17;8;20;1;",
+      "24;30;5;15;1;\r",
+      "6;1;9;\r",
+      "3;310;4;1;\r",
+      "12;0;7;2;\r",
+      "260;1;\r",
+      "2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;2;1;\r"};
+
+  static std::vector<int> widths_of(const std::string& layout) {
+    std::vector<int> widths;
+    for (std::size_t at = 0, end; (end = layout.find(';', at)) != std::string::npos; at = end + 1)
+      widths.push_back(std::stoi(layout.substr(at, end - at)));
+    return widths;
+  }
+
+  // Records of the layout's widths, most of them ending with a line end that the last
+  // width counts (CR LF, one byte in text mode, or a lone LF or CR), their fields now and
+  // then holding a control byte; the data may end inside a record or at an end-of-data
+  // byte.
+  std::string fixed_records(const std::vector<int>& widths) {
+    static const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", "\r\r\n", "z"};
+    std::string data;
+    for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) {
+      for (std::size_t k = 0; k + 1 < widths.size(); ++k) {
+        std::string text = field();
+        text.resize(static_cast<std::size_t>(widths[k]), pick(3) ? ' ' : 'q');
+        data += text;
+      }
+      data += widths.back() == 1 ? ends[pick(7)]
+                                 : std::string(static_cast<std::size_t>(widths.back()), 'e');
+    }
+    // The data ends inside its last record, or inside any.
+    if (pick(3) == 0 && !data.empty())
+      data.resize(data.size() - 1 -
+                  static_cast<std::size_t>(pick(std::min<int>(60, static_cast<int>(data.size())))));
+    else if (pick(8) == 0)
+      data.resize(static_cast<std::size_t>(pick(static_cast<int>(data.size()) + 1)));
+    if (pick(8) == 0) data += "\x1a" + field();
+    return data;
+  }
 
   int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
 

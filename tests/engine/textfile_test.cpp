@@ -233,6 +233,50 @@ TEST_F(TextFile, LineEndTakenOnlyWhenOneComesNext) {
   }
 }
 
+TEST_F(TextFile, PlainAheadStopsAtTheFirstControlByte) {
+  // Each case: the data, how many bytes are asked for, how many come before a control.
+  struct Case {
+    Mode mode;
+    std::string data;
+    std::size_t n, plain;
+  };
+  const std::string a40(40, 'a');  // the byte after it is in the second block of 32
+  const Case cases[] = {
+      {Mode::text, "abc\r\nd", 10, 3},
+      {Mode::text, a40 + std::string(1, '\0') + "z", 50, 40},
+      {Mode::text, a40 + "\x01z", 50, 40},
+      {Mode::text, a40 + "\x1az", 50, 40},
+      {Mode::text, a40 + "\x1fz", 50, 40},
+      {Mode::text, a40 + "\x7fz", 50, 40},
+      {Mode::text, a40 + " ~\x80\xff", 50, 44},
+      {Mode::text, "abcdef\n", 4, 4},
+      {Mode::text, "", 4, 0},
+      {Mode::binary, "ab\r\n", 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    write("f", c.data);
+    auto in = Reader::open(path("f"), c.mode);
+    EXPECT_EQ(in->plain_ahead(c.n), std::string_view(c.data).substr(0, c.plain));
+    // What is taken is read no more, and what follows reads as it would have.
+    in->take(c.plain);
+    std::string rest(64, 0), whole(64, 0);
+    rest.resize(in->read(rest.data(), rest.size()));
+    whole.resize(Reader::open(path("f"), c.mode)->read(whole.data(), whole.size()));
+    EXPECT_EQ(rest, whole.substr(c.plain));
+  }
+}
+
+TEST_F(TextFile, PlainAheadGivesWhatTheBufferHolds) {
+  write("f", std::string(65530, 'x') + "abcdefghij");
+  auto in = Reader::open(path("f"), Mode::text);
+  std::string all(65530, 0);
+  ASSERT_EQ(in->read(all.data(), all.size()), all.size());
+  EXPECT_EQ(in->plain_ahead(10), "abcdef");
+  in->take(6);
+  EXPECT_EQ(in->plain_ahead(10), "ghij");
+}
+
 TEST_F(TextFile, BinaryLinesKeepTheirCarriageReturn) {
   write("f", "ab\r\ncd");
   auto in = Reader::open(path("f"), Mode::binary);
