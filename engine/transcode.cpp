@@ -139,34 +139,46 @@ std::size_t convert(const Charset& from, const Charset& to, std::string_view in,
   return convert<false>(from, to, in, out, max_chars, replaced);
 }
 
-// A line is scanned in blocks of this many bytes.
-constexpr unsigned kBlock = 16;
+// A line is scanned in blocks of this many bytes, which most lines fill twice.
+constexpr unsigned kBlock = 32;
+using Mask = uint32_t;  // a bit for each byte of a block
 
-// The bytes of the block at p (bit i for byte i) that end a run taken as it is, control
-// bytes other than sep and bytes beyond ASCII; and those that are sep.
+// The bytes of the block at p (bit i for byte i): those that end a run taken as it is,
+// control bytes other than sep (127 among them) and bytes beyond ASCII; those beyond
+// ASCII; and those that are sep.
 struct Stops {
-  unsigned stop, sep;
+  Mask stop, high, sep;
 };
 
+// Copies the block at p to `to` and finds its stops.
 #if defined(__SSE2__)
-Stops block_stops(const unsigned char* p, char sep) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Moved up by 96 (wrapping), the bytes from 32 to 126 are the only ones from -128 to
-  // -34 taken as signed: one compare finds the others.
-  const __m128i moved = _mm_add_epi8(b, _mm_set1_epi8(96));
-  const auto c =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, _mm_set1_epi8(-34))));
-  const auto s = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(sep))));
-  return {c & ~s, s};
+[[gnu::always_inline]] inline Stops copy_block(const unsigned char* p, char* to, char sep) {
+  const __m128i seps = _mm_set1_epi8(sep);
+  Mask stop = 0, at_sep = 0, high = 0;
+  for (unsigned half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * half), b);
+    // Moved up by 96 (wrapping), the bytes from 32 to 126 are the only ones from -128 to
+    // -34 taken as signed: one compare finds the others.
+    const __m128i other = _mm_cmpgt_epi8(_mm_add_epi8(b, _mm_set1_epi8(96)), _mm_set1_epi8(-34));
+    const __m128i is_sep = _mm_cmpeq_epi8(b, seps);
+    const unsigned shift = 16 * half;
+    stop |= static_cast<Mask>(_mm_movemask_epi8(_mm_andnot_si128(is_sep, other))) << shift;
+    at_sep |= static_cast<Mask>(_mm_movemask_epi8(is_sep)) << shift;
+    high |= static_cast<Mask>(_mm_movemask_epi8(b)) << shift;
+  }
+  return {stop, high, at_sep};
 }
 #else
-Stops block_stops(const unsigned char* p, char sep) {
-  Stops m{0, 0};
+Stops copy_block(const unsigned char* p, char* to, char sep) {
+  std::memcpy(to, p, kBlock);
+  Stops m{};
   for (unsigned i = 0; i < kBlock; ++i) {
     if (p[i] == static_cast<unsigned char>(sep))
-      m.sep |= 1u << i;
+      m.sep |= Mask{1} << i;
     else if (p[i] < 32 || p[i] >= 127)
-      m.stop |= 1u << i;
+      m.stop |= Mask{1} << i;
+    if (p[i] >= 0x80) m.high |= Mask{1} << i;
   }
   return m;
 }
@@ -178,13 +190,6 @@ unsigned two_bytes(const unsigned char* p) {
   std::memcpy(&v, p, 2);
   if constexpr (std::endian::native == std::endian::big) v = static_cast<uint16_t>(v >> 8 | v << 8);
   return v;
-}
-
-// The lowest n of the bits that are set in bits.
-unsigned first_bits(unsigned bits, std::size_t n) {
-  unsigned kept = 0;
-  for (; bits && n > 0; bits &= bits - 1, --n) kept |= bits & -bits;
-  return kept;
 }
 
 bool is_control(unsigned char c) {
@@ -282,119 +287,179 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
   return {taken, static_cast<std::size_t>(sink.at - out), replaced > 0};
 }
 
-[[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
-                                                                    std::size_t max, char sep,
-                                                                    textfile::Reader::Cuts& cuts,
-                                                                    long& replaced) const {
-  const auto s = static_cast<unsigned char>(sep);
-  if (!usable_ || in.empty() || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) return 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-  const auto* const begin = p;
-  const auto* const end = p + in.size();
-  // Blocks are scanned where they lie while two blocks at least are in; nearer the end,
-  // in a copy with zeros after the last bytes, which end a run as control bytes do.
-  const auto* const near_end = in.size() > 2 * kBlock ? end - 2 * kBlock : begin;
-  // Written into a line of its own, a block at a time (a block written while the text is
-  // shorter than a record stays within its store), so that out keeps its text until the
-  // line is taken.
-  char* const o = text_.data();
+// A block reads up to this many bytes from its start: a character may end one byte past
+// it, and what follows the character is read a block at a time.
+constexpr std::size_t kReach = 2 * kBlock + 1;
+// What a scan in place gives back when the line goes on too near the end of what is in.
+constexpr std::size_t kNearEnd = ~std::size_t{0};
+// A copy near the end holds this many bytes at most: more than any line that could be one
+// record (four bytes to each of its characters, and its line end).
+constexpr std::size_t kCopied = 4 * LIGNE::capacity + kBlock;
+
+template <unsigned kStep, bool kInCopy>
+[[gnu::always_inline]] inline std::size_t LineTranscoder::scan(
+    const unsigned char* const begin, const std::size_t n, LIGNE& out, const std::size_t max,
+    const char sep, textfile::Reader::Cuts& cuts, long& replaced) const {
+  // Blocks are read where they lie while kReach bytes are in; nearer the end, the line is
+  // scanned again in a copy with zeros after its last bytes (take_near_end), which end a
+  // run as control bytes do.
+  if (!kInCopy && n < kReach) return kNearEnd;
+  const unsigned char* const last_in_place = begin + n - kReach;
+  const unsigned char* p = begin;
+  // Written into a text of its own, a block at a time (a block written while the text is
+  // shorter than a record stays within it), so that out keeps its text until the line is
+  // taken.
+  char* const o = text_;
   std::size_t w = 0;
   Tally tally(max);
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();
-  const unsigned step = step_;
-  uint16_t* const cut = cuts.at;
-  const std::size_t most = cuts.most;
-  std::size_t count = 0;
+  uint16_t* next_cut = cuts.at;
+  uint16_t* const cut_end = cuts.at + cuts.most;
   while (w < tally.too_long) {
-    unsigned char last[2 * kBlock];
-    const unsigned char* block = p;
-    if (p >= near_end) [[unlikely]] {
-      std::memset(last, 0, sizeof last);
-      std::memcpy(last, p, static_cast<std::size_t>(end - p));
-      block = last;
-    }
-    const Stops m = block_stops(block, sep);
-    std::memcpy(o + w, block, kBlock);
-    // The delimiters before the first stop (all of them when there is none).
-    if (unsigned at = m.sep & ((m.stop & -m.stop) - 1)) {
-      if (count + kBlock > most) at = first_bits(at, most - count);
-      for (; at; at &= at - 1) cut[count++] = static_cast<uint16_t>(w + std::countr_zero(at));
-    }
+    if (!kInCopy && p > last_in_place) [[unlikely]]
+      return kNearEnd;
+    const Stops m = copy_block(p, o + w, sep);
     if (m.stop == 0) {
+      for (Mask at = m.sep; at && next_cut < cut_end; at &= at - 1)
+        *next_cut++ = static_cast<uint16_t>(w + static_cast<unsigned>(std::countr_zero(at)));
       p += kBlock;
       w += kBlock;
       continue;
     }
-    const auto k = static_cast<unsigned>(std::countr_zero(m.stop));
-    p += k;
-    w += k;
-    block += k;
-    if (block[0] < 0x80) {
-      // A control byte: the line end, or a line for the plain way (the zeros after what
-      // is in among them).
-      const std::size_t line_end = block[0] == '\n'                       ? 1
-                                   : block[0] == '\r' && block[1] == '\n' ? 2
-                                                                          : 0;
-      if (line_end == 0 || w >= tally.too_long) break;
-      text_.resync(w);
-      out.assign_plain(text_, 0, w);
-      cuts.count = count;
-      replaced += tally.lost;
-      return static_cast<std::size_t>(p - begin) + line_end;
-    }
-    // A lead byte last in what is in has a zero after it, which makes no character.
-    const uint16_t entry = pairs[two_bytes(block)];
-    if (entry < kStandIn) {  // most letters with accents, in a code page
-      o[w++] = static_cast<char>(entry);
-      p += step;
-      continue;
-    }
-    if (entry < kKeep && static_cast<char>(entry) != sep) {
-      o[w++] = static_cast<char>(entry);  // a letter the page lacks, printed plain
-      ++tally.lost;
-      p += step;
-      continue;
-    }
-    if (entry == kKeep) {  // a UTF-8 printer takes the two bytes as they are
-      o[w] = static_cast<char>(block[0]);
-      o[w + 1] = static_cast<char>(block[1]);
-      w += 2;
-      p += 2;
-      continue;
-    }
-    // Any other character, and a stand-in that is sep; a control byte in what it comes
-    // out as leaves the line to the plain way, as a text too long for a record does (the
-    // text is then taken for one, w standing at the bytes that make it too long).
-    char bytes[kLongest];
-    const Other other = other_character(entry, p, end, bytes);
-    if (w + other.made >= tally.max) break;
-    for (std::size_t b = 0; b < other.made; ++b) {
-      if (bytes[b] == sep) {
-        if (count < most) cut[count++] = static_cast<uint16_t>(w + b);
-      } else if (is_control(static_cast<unsigned char>(bytes[b]))) {
-        w = tally.max;
+    // The delimiters and characters before the first control byte, in their order. Each
+    // character found in pairs is written in its place, and what follows it in the block
+    // copied again after it; w falls by what it comes out shorter, so that w + k stays
+    // where byte k of the block goes.
+    const Mask control = m.stop & ~m.high;
+    Mask events = (m.high | m.sep) & ((control & -control) - 1);
+    unsigned k = 0, taken = kBlock;  // taken: where the block's last character ends
+    uint16_t entry = 0;
+    while (events) {
+      k = static_cast<unsigned>(std::countr_zero(events));
+      if (m.sep >> k & 1) {
+        if (next_cut < cut_end) *next_cut++ = static_cast<uint16_t>(w + k);
+        events &= events - 1;
+        continue;
+      }
+      // A lead byte last in what is in has a zero after it, which makes no character.
+      entry = pairs[two_bytes(p + k)];
+      if (entry >= kStandIn) [[unlikely]] {
+        if (kStep == 2 && entry == kKeep) {
+          // A UTF-8 printer takes the two bytes as they are; the second may be past the
+          // block.
+          o[w + k + 1] = static_cast<char>(p[k + 1]);
+          events &= ~Mask{3} << k;
+          taken = k + 2;
+          continue;
+        }
+        if (entry >= kKeep || static_cast<char>(entry) == sep) break;
+        ++tally.lost;  // a letter the page lacks, printed plain
+      }
+      o[w + k] = static_cast<char>(entry);
+      if constexpr (kStep == 2) {
+        std::memcpy(o + w + k + 1, p + k + 2, kBlock);
+        --w;
+        taken = k + 2;
+        // The bits below k are clear already.
+        events &= ~Mask{3} << k;
+      } else {
+        events &= events - 1;
       }
     }
-    if (w >= tally.max) break;
-    std::memcpy(o + w, bytes, other.made);
-    p += other.taken;
-    w += other.made;
-    tally.add(other);
+    if (events) {
+      // Any other character, and a stand-in that is sep; a control byte in what it comes
+      // out as leaves the line to the plain way, as a text too long for a record does (the
+      // text is then taken for one, w standing at the bytes that make it too long).
+      p += k;
+      w += k;
+      char bytes[kLongest];
+      const Other other = other_character(entry, p, begin + n, bytes);
+      if (w + other.made >= tally.max) return 0;
+      for (std::size_t b = 0; b < other.made; ++b) {
+        if (bytes[b] == sep) {
+          if (next_cut < cut_end) *next_cut++ = static_cast<uint16_t>(w + b);
+        } else if (is_control(static_cast<unsigned char>(bytes[b]))) {
+          return 0;
+        }
+      }
+      std::memcpy(o + w, bytes, other.made);
+      p += other.taken;
+      w += other.made;
+      tally.add(other);
+      continue;
+    }
+    if (control == 0) {
+      taken = std::max<unsigned>(taken, kBlock);
+      p += taken;
+      w += taken;
+      continue;
+    }
+    // A control byte: the line end, or a line for the plain way (the zeros after what is
+    // in among them).
+    const auto e = static_cast<unsigned>(std::countr_zero(control));
+    p += e;
+    w += e;
+    const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
+    if (line_end == 0 || w >= tally.too_long) return 0;
+    out.assign_padded(std::string_view(o, w));
+    cuts.count = static_cast<std::size_t>(next_cut - cuts.at);
+    replaced += tally.lost;
+    return static_cast<std::size_t>(p - begin) + line_end;
   }
   return 0;
 }
 
+template <unsigned kStep>
+[[gnu::noinline]] std::size_t LineTranscoder::take_near_end(std::string_view in, LIGNE& out,
+                                                            std::size_t max, char sep,
+                                                            textfile::Reader::Cuts& cuts,
+                                                            long& replaced) const {
+  unsigned char copy[kCopied + kReach + kBlock];
+  const std::size_t n = std::min(in.size(), kCopied);
+  std::memcpy(copy, in.data(), n);
+  std::memset(copy + n, 0, sizeof copy - n);
+  // A line cut short by the copy ends at a zero: it is left to the plain way, as it is
+  // too long for a record anyway.
+  return scan<kStep, true>(copy, n, out, max, sep, cuts, replaced);
+}
+
+template <unsigned kStep>
+[[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
+                                                                    std::size_t max, char sep,
+                                                                    textfile::Reader::Cuts& cuts,
+                                                                    long& replaced) const {
+  const std::size_t used = scan<kStep, false>(reinterpret_cast<const unsigned char*>(in.data()),
+                                              in.size(), out, max, sep, cuts, replaced);
+  if (used != kNearEnd) [[likely]]
+    return used;
+  return take_near_end<kStep>(in, out, max, sep, cuts, replaced);
+}
+
+bool LineTranscoder::takes(char sep) const {
+  const auto s = static_cast<unsigned char>(sep);
+  if (s == taken_sep_) [[likely]]
+    return true;
+  if (!usable_ || s == 0 || s == '\n' || s == '\r' || s == 26 || s >= 0x80) return false;
+  taken_sep_ = s;
+  return true;
+}
+
 std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                                       textfile::Reader::Cuts& cuts, long& replaced) const {
-  return take_from(in, out, max, sep, cuts, replaced);
+  if (in.empty() || !takes(sep)) return 0;
+  return step_ == 2 ? take_from<2>(in, out, max, sep, cuts, replaced)
+                    : take_from<1>(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
                                textfile::Reader::Cuts& cuts, long& replaced) const {
   const std::string_view ahead = in.buffered_text();
-  const std::size_t used = take_from(ahead, out, LIGNE::limit(), sep, cuts, replaced);
+  if (ahead.empty() || !takes(sep)) return false;
+  const std::size_t max = LIGNE::limit();
+  const std::size_t used = step_ == 2 ? take_from<2>(ahead, out, max, sep, cuts, replaced)
+                                      : take_from<1>(ahead, out, max, sep, cuts, replaced);
   in.take(used);
   return used > 0;
 }

@@ -53,8 +53,16 @@ class LineTranscoder {
     std::size_t taken, made;  // bytes of the data taken, bytes written
     bool replaced;            // not kept as it was written
   };
+  bool takes(char sep) const;
+  template <unsigned kStep>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
+  template <unsigned kStep>
+  std::size_t take_near_end(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                            textfile::Reader::Cuts& cuts, long& replaced) const;
+  template <unsigned kStep, bool kInCopy>
+  std::size_t scan(const unsigned char* begin, std::size_t n, LIGNE& out, std::size_t max, char sep,
+                   textfile::Reader::Cuts& cuts, long& replaced) const;
   Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
                         char* out) const;
   // What a line taken so far holds besides its bytes: the characters replaced, and the
@@ -75,9 +83,11 @@ class LineTranscoder {
 
   const Charset& from_;
   const Charset& to_;
-  mutable LIGNE text_;  // the line being taken, until it is
-  bool usable_;         // both sets keep ASCII as it is, and the data has its own tables
-  unsigned step_;       // the bytes of the data that a character found in pairs_ takes
+  // The line being taken, until it is, with room for the blocks written past its end.
+  mutable char text_[LIGNE::capacity + 5 * LIGNE::kBlock] = {};
+  mutable int taken_sep_ = -1;  // the latest delimiter found fit for the fast way
+  bool usable_;                 // both sets keep ASCII as it is, and the data has its own tables
+  unsigned step_;               // the bytes of the data that a character found in pairs_ takes
   // What each character of two bytes of UTF-8 becomes, by its two bytes (the first in the
   // low byte); for a code page, what its bytes become, by the byte and the next.
   std::vector<uint16_t> pairs_;
