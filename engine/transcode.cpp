@@ -143,44 +143,81 @@ std::size_t convert(const Charset& from, const Charset& to, std::string_view in,
 constexpr unsigned kBlock = 32;
 using Mask = uint32_t;  // a bit for each byte of a block
 
-// The bytes of the block at p (bit i for byte i): those that end a run taken as it is,
-// control bytes other than sep (127 among them) and bytes beyond ASCII; those beyond
-// ASCII; and those that are sep.
+// The bytes of the block at p (bit i for byte i): those that a run takes as they are
+// (ASCII other than control bytes and 127, and sep), and those beyond ASCII.
 struct Stops {
-  Mask stop, high, sep;
+  Mask plain, high;
 };
 
-// Copies the block at p to `to` and finds its stops.
+// Copies the block at p to `to` and finds its stops; sep is looked for only when it is no
+// byte that a run takes anyway.
 #if defined(__SSE2__)
+template <bool kSepPrintable>
 [[gnu::always_inline]] inline Stops copy_block(const unsigned char* p, char* to, char sep) {
-  const __m128i seps = _mm_set1_epi8(sep);
-  Mask stop = 0, at_sep = 0, high = 0;
+  Stops m{};
   for (unsigned half = 0; half < 2; ++half) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * half), b);
     // Moved up by 96 (wrapping), the bytes from 32 to 126 are the only ones from -128 to
-    // -34 taken as signed: one compare finds the others.
-    const __m128i other = _mm_cmpgt_epi8(_mm_add_epi8(b, _mm_set1_epi8(96)), _mm_set1_epi8(-34));
-    const __m128i is_sep = _mm_cmpeq_epi8(b, seps);
+    // -34 taken as signed: one compare finds them.
+    __m128i plain = _mm_cmpgt_epi8(_mm_set1_epi8(-33), _mm_add_epi8(b, _mm_set1_epi8(96)));
+    if constexpr (!kSepPrintable)
+      plain = _mm_or_si128(plain, _mm_cmpeq_epi8(b, _mm_set1_epi8(sep)));
     const unsigned shift = 16 * half;
-    stop |= static_cast<Mask>(_mm_movemask_epi8(_mm_andnot_si128(is_sep, other))) << shift;
-    at_sep |= static_cast<Mask>(_mm_movemask_epi8(is_sep)) << shift;
-    high |= static_cast<Mask>(_mm_movemask_epi8(b)) << shift;
+    m.plain |= static_cast<Mask>(_mm_movemask_epi8(plain)) << shift;
+    m.high |= static_cast<Mask>(_mm_movemask_epi8(b)) << shift;
   }
-  return {stop, high, at_sep};
+  return m;
 }
 #else
+template <bool kSepPrintable>
 Stops copy_block(const unsigned char* p, char* to, char sep) {
   std::memcpy(to, p, kBlock);
   Stops m{};
   for (unsigned i = 0; i < kBlock; ++i) {
-    if (p[i] == static_cast<unsigned char>(sep))
-      m.sep |= Mask{1} << i;
-    else if (p[i] < 32 || p[i] >= 127)
-      m.stop |= Mask{1} << i;
-    if (p[i] >= 0x80) m.high |= Mask{1} << i;
+    const Mask bit = Mask{1} << i;
+    if (p[i] == static_cast<unsigned char>(sep) || (p[i] >= 32 && p[i] < 127)) m.plain |= bit;
+    if (p[i] >= 0x80) m.high |= bit;
   }
   return m;
+}
+#endif
+
+// Copies the n bytes of a line's text from `from` to `to`, the first kFirst at once and
+// the rest a block of LIGNE::kBlock at a time (both may be read and written past n), and
+// puts where sep stands into cuts, its first `most`.
+constexpr std::size_t kFirst = 4 * LIGNE::kBlock;
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline void copy_cutting(const char* from, char* to, std::size_t n, char sep,
+                                                textfile::Reader::Cuts& cuts) {
+  const __m128i seps = _mm_set1_epi8(sep);
+  auto copy = [&](std::size_t at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), b);
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, seps))));
+  };
+  uint16_t* next = cuts.at;
+  uint16_t* const end = cuts.at + cuts.most;
+  uint64_t found = copy(0) | copy(16) << 16 | copy(32) << 32 | copy(48) << 48;
+  if (n < kFirst) found &= ~(~uint64_t{0} << n);
+  for (; found && next < end; found &= found - 1)
+    *next++ = static_cast<uint16_t>(std::countr_zero(found));
+  for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock) {
+    found = copy(at);
+    if (n - at < LIGNE::kBlock) found &= ~(~uint64_t{0} << (n - at));
+    for (; found && next < end; found &= found - 1)
+      *next++ = static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(found)));
+  }
+  cuts.count = static_cast<std::size_t>(next - cuts.at);
+}
+#else
+void copy_cutting(const char* from, char* to, std::size_t n, char sep,
+                  textfile::Reader::Cuts& cuts) {
+  std::memcpy(to, from, n);
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < n && count < cuts.most; ++at)
+    if (from[at] == sep) cuts.at[count++] = static_cast<uint16_t>(at);
+  cuts.count = count;
 }
 #endif
 
@@ -296,7 +333,11 @@ constexpr std::size_t kNearEnd = ~std::size_t{0};
 // record (four bytes to each of its characters, and its line end).
 constexpr std::size_t kCopied = 4 * LIGNE::capacity + kBlock;
 
-template <unsigned kStep, bool kInCopy>
+bool printable(char c) {
+  return c >= 32 && c < 127;
+}
+
+template <unsigned kStep, bool kSepPrintable, bool kInCopy>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::scan(
     const unsigned char* const begin, const std::size_t n, LIGNE& out, const std::size_t max,
     const char sep, textfile::Reader::Cuts& cuts, long& replaced) const {
@@ -308,41 +349,32 @@ template <unsigned kStep, bool kInCopy>
   const unsigned char* p = begin;
   // Written into a text of its own, a block at a time (a block written while the text is
   // shorter than a record stays within it), so that out keeps its text until the line is
-  // taken.
+  // taken. Where sep stands is found in that text once it is whole.
   char* const o = text_;
   std::size_t w = 0;
   Tally tally(max);
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();
-  uint16_t* next_cut = cuts.at;
-  uint16_t* const cut_end = cuts.at + cuts.most;
   while (w < tally.too_long) {
     if (!kInCopy && p > last_in_place) [[unlikely]]
       return kNearEnd;
-    const Stops m = copy_block(p, o + w, sep);
-    if (m.stop == 0) {
-      for (Mask at = m.sep; at && next_cut < cut_end; at &= at - 1)
-        *next_cut++ = static_cast<uint16_t>(w + static_cast<unsigned>(std::countr_zero(at)));
+    const Stops m = copy_block<kSepPrintable>(p, o + w, sep);
+    if (m.plain == ~Mask{0}) {
       p += kBlock;
       w += kBlock;
       continue;
     }
-    // The delimiters and characters before the first control byte, in their order. Each
-    // character found in pairs is written in its place, and what follows it in the block
-    // copied again after it; w falls by what it comes out shorter, so that w + k stays
-    // where byte k of the block goes.
-    const Mask control = m.stop & ~m.high;
-    Mask events = (m.high | m.sep) & ((control & -control) - 1);
-    unsigned k = 0, taken = kBlock;  // taken: where the block's last character ends
+    // The characters before the first control byte, in their order. Each one found in
+    // pairs is written in its place, and what follows it in the block copied again after
+    // it; w falls by what it comes out shorter, so that w + k stays where byte k of the
+    // block goes.
+    const Mask control = ~(m.plain | m.high);
+    uint64_t chars = m.high & (control ^ (control - 1));
+    std::size_t k = 0, taken = kBlock;  // taken: where the block's last character ends
     uint16_t entry = 0;
-    while (events) {
-      k = static_cast<unsigned>(std::countr_zero(events));
-      if (m.sep >> k & 1) {
-        if (next_cut < cut_end) *next_cut++ = static_cast<uint16_t>(w + k);
-        events &= events - 1;
-        continue;
-      }
+    while (chars) {
+      k = static_cast<std::size_t>(std::countr_zero(chars));
       // A lead byte last in what is in has a zero after it, which makes no character.
       entry = pairs[two_bytes(p + k)];
       if (entry >= kStandIn) [[unlikely]] {
@@ -350,11 +382,11 @@ template <unsigned kStep, bool kInCopy>
           // A UTF-8 printer takes the two bytes as they are; the second may be past the
           // block.
           o[w + k + 1] = static_cast<char>(p[k + 1]);
-          events &= ~Mask{3} << k;
+          chars &= ~uint64_t{3} << k;
           taken = k + 2;
           continue;
         }
-        if (entry >= kKeep || static_cast<char>(entry) == sep) break;
+        if (entry >= kKeep) break;
         ++tally.lost;  // a letter the page lacks, printed plain
       }
       o[w + k] = static_cast<char>(entry);
@@ -363,27 +395,21 @@ template <unsigned kStep, bool kInCopy>
         --w;
         taken = k + 2;
         // The bits below k are clear already.
-        events &= ~Mask{3} << k;
+        chars &= ~uint64_t{3} << k;
       } else {
-        events &= events - 1;
+        chars &= chars - 1;
       }
     }
-    if (events) {
-      // Any other character, and a stand-in that is sep; a control byte in what it comes
-      // out as leaves the line to the plain way, as a text too long for a record does (the
-      // text is then taken for one, w standing at the bytes that make it too long).
+    if (chars) {
+      // Any other character; a control byte in what it comes out as leaves the line to
+      // the plain way, as a text too long for a record does.
       p += k;
       w += k;
       char bytes[kLongest];
       const Other other = other_character(entry, p, begin + n, bytes);
       if (w + other.made >= tally.max) return 0;
-      for (std::size_t b = 0; b < other.made; ++b) {
-        if (bytes[b] == sep) {
-          if (next_cut < cut_end) *next_cut++ = static_cast<uint16_t>(w + b);
-        } else if (is_control(static_cast<unsigned char>(bytes[b]))) {
-          return 0;
-        }
-      }
+      for (std::size_t b = 0; b < other.made; ++b)
+        if (bytes[b] != sep && is_control(static_cast<unsigned char>(bytes[b]))) return 0;
       std::memcpy(o + w, bytes, other.made);
       p += other.taken;
       w += other.made;
@@ -391,7 +417,7 @@ template <unsigned kStep, bool kInCopy>
       continue;
     }
     if (control == 0) {
-      taken = std::max<unsigned>(taken, kBlock);
+      taken = std::max<std::size_t>(taken, kBlock);
       p += taken;
       w += taken;
       continue;
@@ -403,15 +429,15 @@ template <unsigned kStep, bool kInCopy>
     w += e;
     const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
     if (line_end == 0 || w >= tally.too_long) return 0;
-    out.assign_padded(std::string_view(o, w));
-    cuts.count = static_cast<std::size_t>(next_cut - cuts.at);
+    copy_cutting(o, out.data(), w, sep, cuts);
+    out.resync(w);
     replaced += tally.lost;
     return static_cast<std::size_t>(p - begin) + line_end;
   }
   return 0;
 }
 
-template <unsigned kStep>
+template <unsigned kStep, bool kSepPrintable>
 [[gnu::noinline]] std::size_t LineTranscoder::take_near_end(std::string_view in, LIGNE& out,
                                                             std::size_t max, char sep,
                                                             textfile::Reader::Cuts& cuts,
@@ -422,19 +448,19 @@ template <unsigned kStep>
   std::memset(copy + n, 0, sizeof copy - n);
   // A line cut short by the copy ends at a zero: it is left to the plain way, as it is
   // too long for a record anyway.
-  return scan<kStep, true>(copy, n, out, max, sep, cuts, replaced);
+  return scan<kStep, kSepPrintable, true>(copy, n, out, max, sep, cuts, replaced);
 }
 
-template <unsigned kStep>
+template <unsigned kStep, bool kSepPrintable>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
                                                                     long& replaced) const {
-  const std::size_t used = scan<kStep, false>(reinterpret_cast<const unsigned char*>(in.data()),
-                                              in.size(), out, max, sep, cuts, replaced);
+  const std::size_t used = scan<kStep, kSepPrintable, false>(
+      reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kNearEnd) [[likely]]
     return used;
-  return take_near_end<kStep>(in, out, max, sep, cuts, replaced);
+  return take_near_end<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::takes(char sep) const {
@@ -446,20 +472,26 @@ bool LineTranscoder::takes(char sep) const {
   return true;
 }
 
+[[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
+                                                                    std::size_t max, char sep,
+                                                                    textfile::Reader::Cuts& cuts,
+                                                                    long& replaced) const {
+  if (in.empty() || !takes(sep)) return 0;
+  if (printable(sep))
+    return step_ == 2 ? take_from<2, true>(in, out, max, sep, cuts, replaced)
+                      : take_from<1, true>(in, out, max, sep, cuts, replaced);
+  return step_ == 2 ? take_from<2, false>(in, out, max, sep, cuts, replaced)
+                    : take_from<1, false>(in, out, max, sep, cuts, replaced);
+}
+
 std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                                       textfile::Reader::Cuts& cuts, long& replaced) const {
-  if (in.empty() || !takes(sep)) return 0;
-  return step_ == 2 ? take_from<2>(in, out, max, sep, cuts, replaced)
-                    : take_from<1>(in, out, max, sep, cuts, replaced);
+  return take_from(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
                                textfile::Reader::Cuts& cuts, long& replaced) const {
-  const std::string_view ahead = in.buffered_text();
-  if (ahead.empty() || !takes(sep)) return false;
-  const std::size_t max = LIGNE::limit();
-  const std::size_t used = step_ == 2 ? take_from<2>(ahead, out, max, sep, cuts, replaced)
-                                      : take_from<1>(ahead, out, max, sep, cuts, replaced);
+  const std::size_t used = take_from(in.buffered_text(), out, LIGNE::limit(), sep, cuts, replaced);
   in.take(used);
   return used > 0;
 }

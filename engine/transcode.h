@@ -54,13 +54,15 @@ class LineTranscoder {
     bool replaced;            // not kept as it was written
   };
   bool takes(char sep) const;
-  template <unsigned kStep>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep>
+  template <unsigned kStep, bool kSepPrintable>
+  std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                        textfile::Reader::Cuts& cuts, long& replaced) const;
+  template <unsigned kStep, bool kSepPrintable>
   std::size_t take_near_end(std::string_view in, LIGNE& out, std::size_t max, char sep,
                             textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep, bool kInCopy>
+  template <unsigned kStep, bool kSepPrintable, bool kInCopy>
   std::size_t scan(const unsigned char* begin, std::size_t n, LIGNE& out, std::size_t max, char sep,
                    textfile::Reader::Cuts& cuts, long& replaced) const;
   Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
