@@ -327,8 +327,10 @@ LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
 // A block reads up to this many bytes from its start: a character may end one byte past
 // it, and what follows the character is read a block at a time.
 constexpr std::size_t kReach = 2 * kBlock + 1;
-// What a scan in place gives back when the line goes on too near the end of what is in.
-constexpr std::size_t kNearEnd = ~std::size_t{0};
+// What a scan gives back when the line must be scanned again, the next way: the fast
+// way met a character it leaves to the others, or the line goes on too near the end of
+// what is in for a scan in place.
+constexpr std::size_t kAgain = ~std::size_t{0};
 // A copy near the end holds this many bytes at most: more than any line that could be one
 // record (four bytes to each of its characters, and its line end).
 constexpr std::size_t kCopied = 4 * LIGNE::capacity + kBlock;
@@ -337,63 +339,67 @@ bool printable(char c) {
   return c >= 32 && c < 127;
 }
 
-template <unsigned kStep, bool kSepPrintable, bool kInCopy>
+template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::scan(
     const unsigned char* const begin, const std::size_t n, LIGNE& out, const std::size_t max,
     const char sep, textfile::Reader::Cuts& cuts, long& replaced) const {
   // Blocks are read where they lie while kReach bytes are in; nearer the end, the line is
-  // scanned again in a copy with zeros after its last bytes (take_near_end), which end a
+  // scanned again in a copy with zeros after its last bytes (take_again), which end a
   // run as control bytes do.
-  if (!kInCopy && n < kReach) return kNearEnd;
+  constexpr bool kInCopy = kPass == Pass::in_copy;
+  if (!kInCopy && n < kReach) return kAgain;
   const unsigned char* const last_in_place = begin + n - kReach;
   const unsigned char* p = begin;
   // Written into a text of its own, a block at a time (a block written while the text is
   // shorter than a record stays within it), so that out keeps its text until the line is
   // taken. Where sep stands is found in that text once it is whole.
   char* const o = text_;
-  std::size_t w = 0;
+  char* q = o;  // where the block's first byte goes
   Tally tally(max);
+  const char* too_long_at = o + tally.too_long;
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();
-  while (w < tally.too_long) {
+  while (q < too_long_at) {
     if (!kInCopy && p > last_in_place) [[unlikely]]
-      return kNearEnd;
-    const Stops m = copy_block<kSepPrintable>(p, o + w, sep);
+      return kAgain;
+    const Stops m = copy_block<kSepPrintable>(p, q, sep);
     if (m.plain == ~Mask{0}) {
       p += kBlock;
-      w += kBlock;
+      q += kBlock;
       continue;
     }
     // The characters before the first control byte, in their order. Each one found in
     // pairs is written in its place, and what follows it in the block copied again after
-    // it; w falls by what it comes out shorter, so that w + k stays where byte k of the
+    // it; q falls by what it comes out shorter, so that q + k stays where byte k of the
     // block goes.
     const Mask control = ~(m.plain | m.high);
     uint64_t chars = m.high & (control ^ (control - 1));
-    std::size_t k = 0, taken = kBlock;  // taken: where the block's last character ends
+    std::size_t k = 0;
     uint16_t entry = 0;
     while (chars) {
-      k = static_cast<std::size_t>(std::countr_zero(chars));
+      k = static_cast<unsigned>(std::countr_zero(chars));
       // A lead byte last in what is in has a zero after it, which makes no character.
       entry = pairs[two_bytes(p + k)];
+      char* const at = q + k;
       if (entry >= kStandIn) [[unlikely]] {
         if (kStep == 2 && entry == kKeep) {
           // A UTF-8 printer takes the two bytes as they are; the second may be past the
           // block.
-          o[w + k + 1] = static_cast<char>(p[k + 1]);
+          at[1] = static_cast<char>(p[k + 1]);
           chars &= ~uint64_t{3} << k;
-          taken = k + 2;
           continue;
         }
-        if (entry >= kKeep) break;
+        if (entry >= kKeep) {
+          if (kPass == Pass::fast) return kAgain;
+          break;
+        }
         ++tally.lost;  // a letter the page lacks, printed plain
       }
-      o[w + k] = static_cast<char>(entry);
+      at[0] = static_cast<char>(entry);
       if constexpr (kStep == 2) {
-        std::memcpy(o + w + k + 1, p + k + 2, kBlock);
-        --w;
-        taken = k + 2;
+        std::memcpy(at + 1, p + k + 2, kBlock);
+        --q;
         // The bits below k are clear already.
         chars &= ~uint64_t{3} << k;
       } else {
@@ -404,31 +410,34 @@ template <unsigned kStep, bool kSepPrintable, bool kInCopy>
       // Any other character; a control byte in what it comes out as leaves the line to
       // the plain way, as a text too long for a record does.
       p += k;
-      w += k;
+      q += k;
       char bytes[kLongest];
       const Other other = other_character(entry, p, begin + n, bytes);
-      if (w + other.made >= tally.max) return 0;
+      if (static_cast<std::size_t>(q - o) + other.made >= tally.max) return 0;
       for (std::size_t b = 0; b < other.made; ++b)
         if (bytes[b] != sep && is_control(static_cast<unsigned char>(bytes[b]))) return 0;
-      std::memcpy(o + w, bytes, other.made);
+      std::memcpy(q, bytes, other.made);
       p += other.taken;
-      w += other.made;
+      q += other.made;
       tally.add(other);
+      too_long_at = o + tally.too_long;
       continue;
     }
     if (control == 0) {
-      taken = std::max<std::size_t>(taken, kBlock);
+      // The last character of the block may end one byte past it.
+      const std::size_t taken = kStep == 2 ? std::max<std::size_t>(k + 2, kBlock) : kBlock;
       p += taken;
-      w += taken;
+      q += taken;
       continue;
     }
     // A control byte: the line end, or a line for the plain way (the zeros after what is
     // in among them).
     const auto e = static_cast<unsigned>(std::countr_zero(control));
     p += e;
-    w += e;
+    q += e;
     const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
-    if (line_end == 0 || w >= tally.too_long) return 0;
+    if (line_end == 0 || q >= too_long_at) return 0;
+    const auto w = static_cast<std::size_t>(q - o);
     copy_cutting(o, out.data(), w, sep, cuts);
     out.resync(w);
     replaced += tally.lost;
@@ -438,17 +447,20 @@ template <unsigned kStep, bool kSepPrintable, bool kInCopy>
 }
 
 template <unsigned kStep, bool kSepPrintable>
-[[gnu::noinline]] std::size_t LineTranscoder::take_near_end(std::string_view in, LIGNE& out,
-                                                            std::size_t max, char sep,
-                                                            textfile::Reader::Cuts& cuts,
-                                                            long& replaced) const {
+[[gnu::noinline]] std::size_t LineTranscoder::take_again(std::string_view in, LIGNE& out,
+                                                         std::size_t max, char sep,
+                                                         textfile::Reader::Cuts& cuts,
+                                                         long& replaced) const {
+  const std::size_t used = scan<kStep, kSepPrintable, Pass::in_place>(
+      reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
+  if (used != kAgain) return used;
   unsigned char copy[kCopied + kReach + kBlock];
   const std::size_t n = std::min(in.size(), kCopied);
   std::memcpy(copy, in.data(), n);
   std::memset(copy + n, 0, sizeof copy - n);
   // A line cut short by the copy ends at a zero: it is left to the plain way, as it is
   // too long for a record anyway.
-  return scan<kStep, kSepPrintable, true>(copy, n, out, max, sep, cuts, replaced);
+  return scan<kStep, kSepPrintable, Pass::in_copy>(copy, n, out, max, sep, cuts, replaced);
 }
 
 template <unsigned kStep, bool kSepPrintable>
@@ -456,11 +468,11 @@ template <unsigned kStep, bool kSepPrintable>
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
                                                                     long& replaced) const {
-  const std::size_t used = scan<kStep, kSepPrintable, false>(
+  const std::size_t used = scan<kStep, kSepPrintable, Pass::fast>(
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
-  if (used != kNearEnd) [[likely]]
+  if (used != kAgain) [[likely]]
     return used;
-  return take_near_end<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
+  return take_again<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::takes(char sep) const {

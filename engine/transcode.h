@@ -60,9 +60,12 @@ class LineTranscoder {
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
   template <unsigned kStep, bool kSepPrintable>
-  std::size_t take_near_end(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                            textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep, bool kSepPrintable, bool kInCopy>
+  std::size_t take_again(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                         textfile::Reader::Cuts& cuts, long& replaced) const;
+  // How a line is scanned: the fast way, which leaves what it does not take on the way to
+  // the others; in place; in a copy of what is in, for a line near its end.
+  enum class Pass { fast, in_place, in_copy };
+  template <unsigned kStep, bool kSepPrintable, Pass kPass>
   std::size_t scan(const unsigned char* begin, std::size_t n, LIGNE& out, std::size_t max, char sep,
                    textfile::Reader::Cuts& cuts, long& replaced) const;
   Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
