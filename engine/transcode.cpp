@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor may have them, blocks are also read with 32-byte instructions, in
+// functions built for them alone and used only when the processor tells it has them.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TAVU_WIDE_BLOCKS 1
+#include <immintrin.h>
+#endif
 
 #include "engine/plain_letters.h"
 
@@ -152,8 +158,9 @@ struct Stops {
 // Copies the block at p to `to` and finds its stops; sep is looked for only when it is no
 // byte that a run takes anyway.
 #if defined(__SSE2__)
-template <bool kSepPrintable>
-[[gnu::always_inline]] inline Stops copy_block(const unsigned char* p, char* to, char sep) {
+template <bool kSepPrintable, bool kWide>
+requires(!kWide) [[gnu::always_inline]] inline Stops
+    copy_block(const unsigned char* p, char* to, char sep) {
   Stops m{};
   for (unsigned half = 0; half < 2; ++half) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
@@ -170,8 +177,8 @@ template <bool kSepPrintable>
   return m;
 }
 #else
-template <bool kSepPrintable>
-Stops copy_block(const unsigned char* p, char* to, char sep) {
+template <bool kSepPrintable, bool kWide>
+requires(!kWide) Stops copy_block(const unsigned char* p, char* to, char sep) {
   std::memcpy(to, p, kBlock);
   Stops m{};
   for (unsigned i = 0; i < kBlock; ++i) {
@@ -188,8 +195,10 @@ Stops copy_block(const unsigned char* p, char* to, char sep) {
 // puts where sep stands into cuts, its first `most`.
 constexpr std::size_t kFirst = 4 * LIGNE::kBlock;
 #if defined(__SSE2__)
-[[gnu::always_inline]] inline void copy_cutting(const char* from, char* to, std::size_t n, char sep,
-                                                textfile::Reader::Cuts& cuts) {
+template <bool kWide>
+requires(!kWide)
+    [[gnu::always_inline]] inline void copy_cutting(const char* from, char* to, std::size_t n,
+                                                    char sep, textfile::Reader::Cuts& cuts) {
   const __m128i seps = _mm_set1_epi8(sep);
   auto copy = [&](std::size_t at) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
@@ -211,13 +220,59 @@ constexpr std::size_t kFirst = 4 * LIGNE::kBlock;
   cuts.count = static_cast<std::size_t>(next - cuts.at);
 }
 #else
-void copy_cutting(const char* from, char* to, std::size_t n, char sep,
-                  textfile::Reader::Cuts& cuts) {
+template <bool kWide>
+requires(!kWide) void copy_cutting(const char* from, char* to, std::size_t n, char sep,
+                                   textfile::Reader::Cuts& cuts) {
   std::memcpy(to, from, n);
   std::size_t count = 0;
   for (std::size_t at = 0; at < n && count < cuts.most; ++at)
     if (from[at] == sep) cuts.at[count++] = static_cast<uint16_t>(at);
   cuts.count = count;
+}
+#endif
+
+#if defined(TAVU_WIDE_BLOCKS)
+// The same with 32-byte instructions. They are inlined only into functions built for
+// them (take_wide), never into others, which the processor might not run.
+template <bool kSepPrintable, bool kWide>
+requires kWide [[gnu::target("avx2")]] inline Stops copy_block(const unsigned char* p, char* to,
+                                                               char sep) {
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), b);
+  __m256i plain =
+      _mm256_cmpgt_epi8(_mm256_set1_epi8(-33), _mm256_add_epi8(b, _mm256_set1_epi8(96)));
+  if constexpr (!kSepPrintable)
+    plain = _mm256_or_si256(plain, _mm256_cmpeq_epi8(b, _mm256_set1_epi8(sep)));
+  return {static_cast<Mask>(_mm256_movemask_epi8(plain)),
+          static_cast<Mask>(_mm256_movemask_epi8(b))};
+}
+
+[[gnu::target("avx2")]] inline uint64_t copy_seps(const char* from, char* to, char sep) {
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), b);
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(sep))));
+}
+
+template <bool kWide>
+requires kWide [[gnu::target("avx2,bmi,bmi2")]] inline void copy_cutting(
+    const char* from, char* to, std::size_t n, char sep, textfile::Reader::Cuts& cuts) {
+  uint16_t* next = cuts.at;
+  uint16_t* const end = cuts.at + cuts.most;
+  uint64_t found = copy_seps(from, to, sep) | copy_seps(from + 32, to + 32, sep) << 32;
+  if (n < kFirst) found &= ~(~uint64_t{0} << n);
+  for (; found && next < end; found &= found - 1)
+    *next++ = static_cast<uint16_t>(std::countr_zero(found));
+  // The rest a block of LIGNE::kBlock at a time, which is what a line's slack allows.
+  const __m128i seps16 = _mm_set1_epi8(sep);
+  for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), b);
+    found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, seps16)));
+    if (n - at < LIGNE::kBlock) found &= ~(~uint64_t{0} << (n - at));
+    for (; found && next < end; found &= found - 1)
+      *next++ = static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(found)));
+  }
+  cuts.count = static_cast<std::size_t>(next - cuts.at);
 }
 #endif
 
@@ -280,9 +335,10 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
   return taken;
 }
 
-LineTranscoder::LineTranscoder(const Charset& from, const Charset& to)
+LineTranscoder::LineTranscoder(const Charset& from, const Charset& to, bool wide)
     : from_(from),
       to_(to),
+      wide_(wide && wide_blocks()),
       usable_(from.kind() != Charset::Kind::multi_byte && from.plain_ascii() && to.plain_ascii()),
       step_(from.kind() == Charset::Kind::utf8 ? 2 : 1),
       pairs_(0x10000, kConvert) {
@@ -339,7 +395,7 @@ bool printable(char c) {
   return c >= 32 && c < 127;
 }
 
-template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass>
+template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool kWide>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::scan(
     const unsigned char* const begin, const std::size_t n, LIGNE& out, const std::size_t max,
     const char sep, textfile::Reader::Cuts& cuts, long& replaced) const {
@@ -363,7 +419,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass>
   while (q < too_long_at) {
     if (!kInCopy && p > last_in_place) [[unlikely]]
       return kAgain;
-    const Stops m = copy_block<kSepPrintable>(p, q, sep);
+    const Stops m = copy_block<kSepPrintable, kWide>(p, q, sep);
     if (m.plain == ~Mask{0}) {
       p += kBlock;
       q += kBlock;
@@ -438,7 +494,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass>
     const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
     if (line_end == 0 || q >= too_long_at) return 0;
     const auto w = static_cast<std::size_t>(q - o);
-    copy_cutting(o, out.data(), w, sep, cuts);
+    copy_cutting<kWide>(o, out.data(), w, sep, cuts);
     out.resync(w);
     replaced += tally.lost;
     return static_cast<std::size_t>(p - begin) + line_end;
@@ -451,7 +507,7 @@ template <unsigned kStep, bool kSepPrintable>
                                                          std::size_t max, char sep,
                                                          textfile::Reader::Cuts& cuts,
                                                          long& replaced) const {
-  const std::size_t used = scan<kStep, kSepPrintable, Pass::in_place>(
+  const std::size_t used = scan<kStep, kSepPrintable, Pass::in_place, false>(
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kAgain) return used;
   unsigned char copy[kCopied + kReach + kBlock];
@@ -460,15 +516,15 @@ template <unsigned kStep, bool kSepPrintable>
   std::memset(copy + n, 0, sizeof copy - n);
   // A line cut short by the copy ends at a zero: it is left to the plain way, as it is
   // too long for a record anyway.
-  return scan<kStep, kSepPrintable, Pass::in_copy>(copy, n, out, max, sep, cuts, replaced);
+  return scan<kStep, kSepPrintable, Pass::in_copy, false>(copy, n, out, max, sep, cuts, replaced);
 }
 
-template <unsigned kStep, bool kSepPrintable>
+template <unsigned kStep, bool kSepPrintable, bool kWide>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
                                                                     long& replaced) const {
-  const std::size_t used = scan<kStep, kSepPrintable, Pass::fast>(
+  const std::size_t used = scan<kStep, kSepPrintable, Pass::fast, kWide>(
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kAgain) [[likely]]
     return used;
@@ -484,26 +540,85 @@ bool LineTranscoder::takes(char sep) const {
   return true;
 }
 
+template <bool kWide>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
                                                                     long& replaced) const {
   if (in.empty() || !takes(sep)) return 0;
   if (printable(sep))
-    return step_ == 2 ? take_from<2, true>(in, out, max, sep, cuts, replaced)
-                      : take_from<1, true>(in, out, max, sep, cuts, replaced);
-  return step_ == 2 ? take_from<2, false>(in, out, max, sep, cuts, replaced)
-                    : take_from<1, false>(in, out, max, sep, cuts, replaced);
+    return step_ == 2 ? take_from<2, true, kWide>(in, out, max, sep, cuts, replaced)
+                      : take_from<1, true, kWide>(in, out, max, sep, cuts, replaced);
+  return step_ == 2 ? take_from<2, false, kWide>(in, out, max, sep, cuts, replaced)
+                    : take_from<1, false, kWide>(in, out, max, sep, cuts, replaced);
+}
+
+template <bool kWide>
+[[gnu::always_inline]] inline bool LineTranscoder::take_from(textfile::Reader& in, LIGNE& out,
+                                                             char sep, textfile::Reader::Cuts& cuts,
+                                                             long& replaced) const {
+  const std::size_t used =
+      take_from<kWide>(in.buffered_text(), out, LIGNE::limit(), sep, cuts, replaced);
+  in.take(used);
+  return used > 0;
+}
+
+#if defined(TAVU_WIDE_BLOCKS)
+// Built for 32-byte instructions, with everything they call inlined into them (but the
+// full way, take_again, which is built for any processor).
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] std::size_t LineTranscoder::take_wide(
+    std::string_view in, LIGNE& out, std::size_t max, char sep, textfile::Reader::Cuts& cuts,
+    long& replaced) const {
+  return take_from<true>(in, out, max, sep, cuts, replaced);
+}
+
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool LineTranscoder::take_wide(
+    textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
+    long& replaced) const {
+  return take_from<true>(in, out, sep, cuts, replaced);
+}
+
+bool LineTranscoder::wide_blocks() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2");
+}
+#else
+std::size_t LineTranscoder::take_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                      textfile::Reader::Cuts& cuts, long& replaced) const {
+  return take_from<false>(in, out, max, sep, cuts, replaced);
+}
+
+bool LineTranscoder::take_wide(textfile::Reader& in, LIGNE& out, char sep,
+                               textfile::Reader::Cuts& cuts, long& replaced) const {
+  return take_from<false>(in, out, sep, cuts, replaced);
+}
+
+bool LineTranscoder::wide_blocks() {
+  return false;
+}
+#endif
+
+[[gnu::noinline]] std::size_t LineTranscoder::take_narrow(std::string_view in, LIGNE& out,
+                                                          std::size_t max, char sep,
+                                                          textfile::Reader::Cuts& cuts,
+                                                          long& replaced) const {
+  return take_from<false>(in, out, max, sep, cuts, replaced);
+}
+
+[[gnu::noinline]] bool LineTranscoder::take_narrow(textfile::Reader& in, LIGNE& out, char sep,
+                                                   textfile::Reader::Cuts& cuts,
+                                                   long& replaced) const {
+  return take_from<false>(in, out, sep, cuts, replaced);
 }
 
 std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
                                       textfile::Reader::Cuts& cuts, long& replaced) const {
-  return take_from(in, out, max, sep, cuts, replaced);
+  return wide_ ? take_wide(in, out, max, sep, cuts, replaced)
+               : take_narrow(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
                                textfile::Reader::Cuts& cuts, long& replaced) const {
-  const std::size_t used = take_from(in.buffered_text(), out, LIGNE::limit(), sep, cuts, replaced);
-  in.take(used);
-  return used > 0;
+  return wide_ ? take_wide(in, out, sep, cuts, replaced)
+               : take_narrow(in, out, sep, cuts, replaced);
 }

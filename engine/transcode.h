@@ -28,7 +28,9 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
 /// transcode converts it.
 class LineTranscoder {
  public:
-  LineTranscoder(const Charset& from, const Charset& to);
+  /// wide: blocks of the data are read with 32-byte instructions when the processor has
+  /// them (tests turn it off to try the other way).
+  LineTranscoder(const Charset& from, const Charset& to, bool wide = true);
 
   /// Takes the line that starts in when it holds no control byte but sep (a byte of ASCII
   /// other than a line end, the end-of-data byte and zero), ends with a line end (LF, or
@@ -54,9 +56,23 @@ class LineTranscoder {
     bool replaced;            // not kept as it was written
   };
   bool takes(char sep) const;
+  static bool wide_blocks();
+  // The fast way with blocks read by 32-byte instructions, and with 16-byte ones.
+  std::size_t take_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                        textfile::Reader::Cuts& cuts, long& replaced) const;
+  bool take_wide(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
+                 long& replaced) const;
+  std::size_t take_narrow(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                          textfile::Reader::Cuts& cuts, long& replaced) const;
+  bool take_narrow(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
+                   long& replaced) const;
+  template <bool kWide>
+  bool take_from(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
+                 long& replaced) const;
+  template <bool kWide>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep, bool kSepPrintable>
+  template <unsigned kStep, bool kSepPrintable, bool kWide>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
   template <unsigned kStep, bool kSepPrintable>
@@ -65,7 +81,7 @@ class LineTranscoder {
   // How a line is scanned: the fast way, which leaves what it does not take on the way to
   // the others; in place; in a copy of what is in, for a line near its end.
   enum class Pass { fast, in_place, in_copy };
-  template <unsigned kStep, bool kSepPrintable, Pass kPass>
+  template <unsigned kStep, bool kSepPrintable, Pass kPass, bool kWide>
   std::size_t scan(const unsigned char* begin, std::size_t n, LIGNE& out, std::size_t max, char sep,
                    textfile::Reader::Cuts& cuts, long& replaced) const;
   Other other_character(uint16_t entry, const unsigned char* p, const unsigned char* end,
@@ -91,6 +107,7 @@ class LineTranscoder {
   // The line being taken, until it is, with room for the blocks written past its end.
   mutable char text_[LIGNE::capacity + 5 * LIGNE::kBlock] = {};
   mutable int taken_sep_ = -1;  // the latest delimiter found fit for the fast way
+  bool wide_;                   // blocks are read with 32-byte instructions
   bool usable_;                 // both sets keep ASCII as it is, and the data has its own tables
   unsigned step_;               // the bytes of the data that a character found in pairs_ takes
   // What each character of two bytes of UTF-8 becomes, by its two bytes (the first in the
