@@ -158,9 +158,8 @@ struct Stops {
 // Copies the block at p to `to` and finds its stops; sep is looked for only when it is no
 // byte that a run takes anyway.
 #if defined(__SSE2__)
-template <bool kSepPrintable, bool kWide>
-requires(!kWide) [[gnu::always_inline]] inline Stops
-    copy_block(const unsigned char* p, char* to, char sep) {
+template <bool kSepPrintable>
+[[gnu::always_inline]] inline Stops copy_block(const unsigned char* p, char* to, char sep) {
   Stops m{};
   for (unsigned half = 0; half < 2; ++half) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
@@ -177,8 +176,8 @@ requires(!kWide) [[gnu::always_inline]] inline Stops
   return m;
 }
 #else
-template <bool kSepPrintable, bool kWide>
-requires(!kWide) Stops copy_block(const unsigned char* p, char* to, char sep) {
+template <bool kSepPrintable>
+Stops copy_block(const unsigned char* p, char* to, char sep) {
   std::memcpy(to, p, kBlock);
   Stops m{};
   for (unsigned i = 0; i < kBlock; ++i) {
@@ -190,39 +189,54 @@ requires(!kWide) Stops copy_block(const unsigned char* p, char* to, char sep) {
 }
 #endif
 
-// Copies the n bytes of a line's text from `from` to `to`, the first kFirst at once and
-// the rest a block of LIGNE::kBlock at a time (both may be read and written past n), and
-// puts where sep stands into cuts, its first `most`.
+// Copying a line's text into its record: the first kFirst bytes at once, the rest a
+// block of LIGNE::kBlock at a time (both may be read and written past the text's end, into
+// the slack of the two lines), and where sep stands put into the record's cuts, the first
+// `most`.
 constexpr std::size_t kFirst = 4 * LIGNE::kBlock;
-#if defined(__SSE2__)
-template <bool kWide>
-requires(!kWide)
-    [[gnu::always_inline]] inline void copy_cutting(const char* from, char* to, std::size_t n,
-                                                    char sep, textfile::Reader::Cuts& cuts) {
-  const __m128i seps = _mm_set1_epi8(sep);
-  auto copy = [&](std::size_t at) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), b);
-    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, seps))));
-  };
-  uint16_t* next = cuts.at;
-  uint16_t* const end = cuts.at + cuts.most;
-  uint64_t found = copy(0) | copy(16) << 16 | copy(32) << 32 | copy(48) << 48;
-  if (n < kFirst) found &= ~(~uint64_t{0} << n);
+
+// Puts at + the place of each bit of found into cuts, while there is room.
+[[gnu::always_inline]] inline void put_cuts(uint64_t found, std::size_t at, uint16_t*& next,
+                                            const uint16_t* end) {
   for (; found && next < end; found &= found - 1)
-    *next++ = static_cast<uint16_t>(std::countr_zero(found));
-  for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock) {
-    found = copy(at);
-    if (n - at < LIGNE::kBlock) found &= ~(~uint64_t{0} << (n - at));
-    for (; found && next < end; found &= found - 1)
-      *next++ = static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(found)));
-  }
+    *next++ = static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(found)));
+}
+
+// The bits below n of found (n up to 64).
+[[gnu::always_inline]] inline uint64_t below(uint64_t found, std::size_t n) {
+  return n < 64 ? found & ~(~uint64_t{0} << n) : found;
+}
+
+#if defined(__SSE2__)
+// Copies the 16 bytes at from to `to`; the bits of those that are sep.
+[[gnu::always_inline]] inline uint64_t copy_seps(const char* from, char* to, __m128i seps) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), b);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, seps)));
+}
+
+// The text past its first kFirst bytes.
+[[gnu::always_inline]] inline void copy_rest(const char* from, char* to, std::size_t n, char sep,
+                                             uint16_t*& next, const uint16_t* end) {
+  const __m128i seps = _mm_set1_epi8(sep);
+  for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock)
+    put_cuts(below(copy_seps(from + at, to + at, seps), n - at), at, next, end);
+}
+
+[[gnu::always_inline]] inline void copy_cutting(const char* from, char* to, std::size_t n, char sep,
+                                                textfile::Reader::Cuts& cuts) {
+  const __m128i seps = _mm_set1_epi8(sep);
+  uint64_t found = 0;
+  for (unsigned at = 0; at < kFirst; at += 16) found |= copy_seps(from + at, to + at, seps) << at;
+  uint16_t* next = cuts.at;
+  const uint16_t* const end = cuts.at + cuts.most;
+  put_cuts(below(found, n), 0, next, end);
+  copy_rest(from, to, n, sep, next, end);
   cuts.count = static_cast<std::size_t>(next - cuts.at);
 }
 #else
-template <bool kWide>
-requires(!kWide) void copy_cutting(const char* from, char* to, std::size_t n, char sep,
-                                   textfile::Reader::Cuts& cuts) {
+void copy_cutting(const char* from, char* to, std::size_t n, char sep,
+                  textfile::Reader::Cuts& cuts) {
   std::memcpy(to, from, n);
   std::size_t count = 0;
   for (std::size_t at = 0; at < n && count < cuts.most; ++at)
@@ -231,12 +245,29 @@ requires(!kWide) void copy_cutting(const char* from, char* to, std::size_t n, ch
 }
 #endif
 
-#if defined(TAVU_WIDE_BLOCKS)
+// The bytes of a block after a character, copied again where they now go.
+[[gnu::always_inline]] inline void copy_after(char* to, const unsigned char* from) {
+  std::memcpy(to, from, kBlock);
+}
+
+#if !defined(TAVU_WIDE_BLOCKS)
+// No 32-byte instructions: never used (wide_blocks() is false), there only to be named.
+template <bool kSepPrintable>
+Stops copy_block_wide(const unsigned char* p, char* to, char sep) {
+  return copy_block<kSepPrintable>(p, to, sep);
+}
+void copy_cutting_wide(const char* from, char* to, std::size_t n, char sep,
+                       textfile::Reader::Cuts& cuts) {
+  copy_cutting(from, to, n, sep, cuts);
+}
+void copy_after_wide(char* to, const unsigned char* from) {
+  copy_after(to, from);
+}
+#else
 // The same with 32-byte instructions. They are inlined only into functions built for
 // them (take_wide), never into others, which the processor might not run.
-template <bool kSepPrintable, bool kWide>
-requires kWide [[gnu::target("avx2")]] inline Stops copy_block(const unsigned char* p, char* to,
-                                                               char sep) {
+template <bool kSepPrintable>
+[[gnu::target("avx2")]] inline Stops copy_block_wide(const unsigned char* p, char* to, char sep) {
   const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), b);
   __m256i plain =
@@ -247,32 +278,26 @@ requires kWide [[gnu::target("avx2")]] inline Stops copy_block(const unsigned ch
           static_cast<Mask>(_mm256_movemask_epi8(b))};
 }
 
-[[gnu::target("avx2")]] inline uint64_t copy_seps(const char* from, char* to, char sep) {
+[[gnu::target("avx2")]] inline uint64_t copy_seps_wide(const char* from, char* to, char sep) {
   const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), b);
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(sep))));
 }
 
-template <bool kWide>
-requires kWide [[gnu::target("avx2,bmi,bmi2")]] inline void copy_cutting(
-    const char* from, char* to, std::size_t n, char sep, textfile::Reader::Cuts& cuts) {
+[[gnu::target("avx2")]] inline void copy_cutting_wide(const char* from, char* to, std::size_t n,
+                                                      char sep, textfile::Reader::Cuts& cuts) {
+  const uint64_t found = copy_seps_wide(from, to, sep) | copy_seps_wide(from + 32, to + 32, sep)
+                                                             << 32;
   uint16_t* next = cuts.at;
-  uint16_t* const end = cuts.at + cuts.most;
-  uint64_t found = copy_seps(from, to, sep) | copy_seps(from + 32, to + 32, sep) << 32;
-  if (n < kFirst) found &= ~(~uint64_t{0} << n);
-  for (; found && next < end; found &= found - 1)
-    *next++ = static_cast<uint16_t>(std::countr_zero(found));
-  // The rest a block of LIGNE::kBlock at a time, which is what a line's slack allows.
-  const __m128i seps16 = _mm_set1_epi8(sep);
-  for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), b);
-    found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, seps16)));
-    if (n - at < LIGNE::kBlock) found &= ~(~uint64_t{0} << (n - at));
-    for (; found && next < end; found &= found - 1)
-      *next++ = static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(found)));
-  }
+  const uint16_t* const end = cuts.at + cuts.most;
+  put_cuts(below(found, n), 0, next, end);
+  copy_rest(from, to, n, sep, next, end);
   cuts.count = static_cast<std::size_t>(next - cuts.at);
+}
+
+[[gnu::target("avx2")]] inline void copy_after_wide(char* to, const unsigned char* from) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
 }
 #endif
 
@@ -419,7 +444,11 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
   while (q < too_long_at) {
     if (!kInCopy && p > last_in_place) [[unlikely]]
       return kAgain;
-    const Stops m = copy_block<kSepPrintable, kWide>(p, q, sep);
+    Stops m;
+    if constexpr (kWide)
+      m = copy_block_wide<kSepPrintable>(p, q, sep);
+    else
+      m = copy_block<kSepPrintable>(p, q, sep);
     if (m.plain == ~Mask{0}) {
       p += kBlock;
       q += kBlock;
@@ -454,7 +483,10 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
       }
       at[0] = static_cast<char>(entry);
       if constexpr (kStep == 2) {
-        std::memcpy(at + 1, p + k + 2, kBlock);
+        if constexpr (kWide)
+          copy_after_wide(at + 1, p + k + 2);
+        else
+          copy_after(at + 1, p + k + 2);
         --q;
         // The bits below k are clear already.
         chars &= ~uint64_t{3} << k;
@@ -494,7 +526,10 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
     const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
     if (line_end == 0 || q >= too_long_at) return 0;
     const auto w = static_cast<std::size_t>(q - o);
-    copy_cutting<kWide>(o, out.data(), w, sep, cuts);
+    if constexpr (kWide)
+      copy_cutting_wide(o, out.data(), w, sep, cuts);
+    else
+      copy_cutting(o, out.data(), w, sep, cuts);
     out.resync(w);
     replaced += tally.lost;
     return static_cast<std::size_t>(p - begin) + line_end;

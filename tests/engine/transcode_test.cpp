@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/edition.h"
@@ -118,12 +119,15 @@ const Codage kCodages[] = {{"UTF-8", "CP850"},       {"UTF-8", "UTF-8"},
                            {"CP1252", "CP1252"},     {"CP850", "ISO-8859-1"},
                            {"UTF-8", "ISO-8859-15"}, {"ISO-8859-1", "CP437"}};
 
-class LineTranscoderTest : public ::testing::TestWithParam<Codage> {
+// Each pair of sets both with blocks read by 32-byte instructions (where the processor
+// has them) and with 16-byte ones.
+class LineTranscoderTest : public ::testing::TestWithParam<std::tuple<Codage, bool>> {
  protected:
   void SetUp() override {
-    pair_ = open_pair(GetParam().from, GetParam().to);
+    const auto& [codage, wide] = GetParam();
+    pair_ = open_pair(codage.from, codage.to);
     ASSERT_TRUE(pair_.from && pair_.to);
-    lines_ = std::make_unique<LineTranscoder>(*pair_.from, *pair_.to);
+    lines_ = std::make_unique<LineTranscoder>(*pair_.from, *pair_.to, wide);
   }
   void TearDown() override { set_edition(terminal_edition); }
   // Checks the line alone in what the reader holds, then with the next line after it.
@@ -214,13 +218,19 @@ TEST_P(LineTranscoderTest, LeavesDelimitersItCannotTellToThePlainWay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, LineTranscoderTest, ::testing::ValuesIn(kCodages),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.from) + "_" + info.param.to;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+// The name of a case: its two sets, and how blocks are read.
+std::string case_name(const ::testing::TestParamInfo<std::tuple<Codage, bool>>& info) {
+  const Codage& codage = std::get<0>(info.param);
+  std::string name =
+      std::string(codage.from) + "_" + codage.to + (std::get<1>(info.param) ? "_wide" : "_narrow");
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LineTranscoderTest,
+                         ::testing::Combine(::testing::ValuesIn(kCodages), ::testing::Bool()),
+                         case_name);
 
 // A line the fast way takes, so that a fast way that took none would fail here.
 TEST(LineTranscoder, TakesTheUsualRecord) {
