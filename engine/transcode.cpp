@@ -441,9 +441,13 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
   // Taken apart, as a byte written into the text might change anything a pointer
   // reaches.
   const uint16_t* const pairs = pairs_.data();
-  while (q < too_long_at) {
-    if (!kInCopy && p > last_in_place) [[unlikely]]
-      return kAgain;
+  // The first block is always read: a line too long for a record is told at its end.
+  for (bool first = true;; first = false) {
+    if (!first) {
+      if (q >= too_long_at) return 0;
+      if (!kInCopy && p > last_in_place) [[unlikely]]
+        return kAgain;
+    }
     Stops m;
     if constexpr (kWide)
       m = copy_block_wide<kSepPrintable>(p, q, sep);
@@ -458,8 +462,9 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
     // pairs is written in its place, and what follows it in the block copied again after
     // it; q falls by what it comes out shorter, so that q + k stays where byte k of the
     // block goes.
-    const Mask control = ~(m.plain | m.high);
-    uint64_t chars = m.high & (control ^ (control - 1));
+    // taken: the bytes a run takes or that are characters, below the first other one.
+    const Mask taken = m.plain | m.high;
+    uint64_t chars = m.high & (taken ^ (taken + 1));
     std::size_t k = 0;
     uint16_t entry = 0;
     while (chars) {
@@ -511,20 +516,24 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
       too_long_at = o + tally.too_long;
       continue;
     }
-    if (control == 0) {
+    if (taken == ~Mask{0}) {
       // The last character of the block may end one byte past it.
-      const std::size_t taken = kStep == 2 ? std::max<std::size_t>(k + 2, kBlock) : kBlock;
-      p += taken;
-      q += taken;
+      const std::size_t used = kStep == 2 ? std::max<std::size_t>(k + 2, kBlock) : kBlock;
+      p += used;
+      q += used;
       continue;
     }
     // A control byte: the line end, or a line for the plain way (the zeros after what is
-    // in among them).
-    const auto e = static_cast<unsigned>(std::countr_zero(control));
+    // in among them). Most data has DOS line ends.
+    const auto e = static_cast<unsigned>(std::countr_zero(~taken));
     p += e;
     q += e;
-    const std::size_t line_end = p[0] == '\n' ? 1 : p[0] == '\r' && p[1] == '\n' ? 2 : 0;
-    if (line_end == 0 || q >= too_long_at) return 0;
+    std::size_t line_end = 2;
+    if (two_bytes(p) != ('\r' | '\n' << 8)) {
+      if (p[0] != '\n') return 0;
+      line_end = 1;
+    }
+    if (q >= too_long_at) return 0;
     const auto w = static_cast<std::size_t>(q - o);
     if constexpr (kWide)
       copy_cutting_wide(o, out.data(), w, sep, cuts);
@@ -534,7 +543,6 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
     replaced += tally.lost;
     return static_cast<std::size_t>(p - begin) + line_end;
   }
-  return 0;
 }
 
 template <unsigned kStep, bool kSepPrintable>
