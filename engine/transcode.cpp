@@ -518,7 +518,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
     }
     if (taken == ~Mask{0}) {
       // The last character of the block may end one byte past it.
-      const std::size_t used = kStep == 2 ? std::max<std::size_t>(k + 2, kBlock) : kBlock;
+      const std::size_t used = kStep == 2 ? kBlock + ((k + 1) >> 5) : kBlock;
       p += used;
       q += used;
       continue;
