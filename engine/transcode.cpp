@@ -517,8 +517,9 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
       continue;
     }
     if (taken == ~Mask{0}) {
-      // The last character of the block may end one byte past it.
-      const std::size_t used = kStep == 2 ? kBlock + ((k + 1) >> 5) : kBlock;
+      // The last character of the block may end one byte past it: its last byte is then
+      // the lead byte of a character, which no other byte of UTF-8 is.
+      const std::size_t used = kStep == 2 ? kBlock + (p[kBlock - 1] >= 0xC0) : kBlock;
       p += used;
       q += used;
       continue;
