@@ -654,15 +654,3 @@ bool LineTranscoder::wide_blocks() {
                                                    long& replaced) const {
   return take_from<false>(in, out, sep, cuts, replaced);
 }
-
-std::size_t LineTranscoder::take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                                      textfile::Reader::Cuts& cuts, long& replaced) const {
-  return wide_ ? take_wide(in, out, max, sep, cuts, replaced)
-               : take_narrow(in, out, max, sep, cuts, replaced);
-}
-
-bool LineTranscoder::take_line(textfile::Reader& in, LIGNE& out, char sep,
-                               textfile::Reader::Cuts& cuts, long& replaced) const {
-  return wide_ ? take_wide(in, out, sep, cuts, replaced)
-               : take_narrow(in, out, sep, cuts, replaced);
-}

@@ -41,11 +41,17 @@ class LineTranscoder {
   /// line end included; 0 for any other line, nothing counted and out as it was, for the
   /// plain way to read.
   std::size_t take_line(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                        textfile::Reader::Cuts& cuts, long& replaced) const;
+                        textfile::Reader::Cuts& cuts, long& replaced) const {
+    return wide_ ? take_wide(in, out, max, sep, cuts, replaced)
+                 : take_narrow(in, out, max, sep, cuts, replaced);
+  }
   /// The same for the line that in, a text-mode reader, holds next in its buffer, taken
   /// from it when the fast way takes it; false, nothing taken, when not.
   bool take_line(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
-                 long& replaced) const;
+                 long& replaced) const {
+    return wide_ ? take_wide(in, out, sep, cuts, replaced)
+                 : take_narrow(in, out, sep, cuts, replaced);
+  }
 
  private:
   // A character that pairs_ gives no byte of the printer: what it comes out as, at most
