@@ -10,7 +10,7 @@
 #endif
 // Where the processor may have them, blocks are also read with 32-byte instructions, in
 // functions built for them alone and used only when the processor tells it has them.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define TAVU_WIDE_BLOCKS 1
 #include <immintrin.h>
 #endif

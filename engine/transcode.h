@@ -23,9 +23,10 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
                       std::size_t max_chars, long& replaced);
 
 /// The fast way of reading a delimited record for one pair of sets, its table made once
-/// when the job names them: a whole line in one pass, runs of ASCII sixteen bytes at a
-/// time, each character of two bytes of UTF-8 looked up at once, any other one as
-/// transcode converts it.
+/// when the job names them: a whole line in one pass, 32 bytes at a time, each character
+/// of two bytes of UTF-8 (or byte of a code page) looked up and written in its place; a
+/// line with any other character is taken again the full way, which converts that one as
+/// transcode does.
 class LineTranscoder {
  public:
   /// wide: blocks of the data are read with 32-byte instructions when the processor has
