@@ -546,12 +546,13 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
   }
 }
 
-template <unsigned kStep, bool kSepPrintable>
-[[gnu::noinline]] std::size_t LineTranscoder::take_again(std::string_view in, LIGNE& out,
-                                                         std::size_t max, char sep,
-                                                         textfile::Reader::Cuts& cuts,
-                                                         long& replaced) const {
-  const std::size_t used = scan<kStep, kSepPrintable, Pass::in_place, false>(
+template <unsigned kStep, bool kSepPrintable, bool kWide>
+[[gnu::always_inline]] inline std::size_t LineTranscoder::take_again(std::string_view in,
+                                                                     LIGNE& out, std::size_t max,
+                                                                     char sep,
+                                                                     textfile::Reader::Cuts& cuts,
+                                                                     long& replaced) const {
+  const std::size_t used = scan<kStep, kSepPrintable, Pass::in_place, kWide>(
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kAgain) return used;
   unsigned char copy[kCopied + kReach + kBlock];
@@ -560,8 +561,32 @@ template <unsigned kStep, bool kSepPrintable>
   std::memset(copy + n, 0, sizeof copy - n);
   // A line cut short by the copy ends at a zero: it is left to the plain way, as it is
   // too long for a record anyway.
-  return scan<kStep, kSepPrintable, Pass::in_copy, false>(copy, n, out, max, sep, cuts, replaced);
+  return scan<kStep, kSepPrintable, Pass::in_copy, kWide>(copy, n, out, max, sep, cuts, replaced);
 }
+
+template <unsigned kStep, bool kSepPrintable>
+[[gnu::noinline]] std::size_t LineTranscoder::take_again_narrow(std::string_view in, LIGNE& out,
+                                                                std::size_t max, char sep,
+                                                                textfile::Reader::Cuts& cuts,
+                                                                long& replaced) const {
+  return take_again<kStep, kSepPrintable, false>(in, out, max, sep, cuts, replaced);
+}
+
+#if defined(TAVU_WIDE_BLOCKS)
+template <unsigned kStep, bool kSepPrintable>
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2"), gnu::flatten]] std::size_t
+LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                textfile::Reader::Cuts& cuts, long& replaced) const {
+  return take_again<kStep, kSepPrintable, true>(in, out, max, sep, cuts, replaced);
+}
+#else
+template <unsigned kStep, bool kSepPrintable>
+std::size_t LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std::size_t max,
+                                            char sep, textfile::Reader::Cuts& cuts,
+                                            long& replaced) const {
+  return take_again_narrow<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
+}
+#endif
 
 template <unsigned kStep, bool kSepPrintable, bool kWide>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
@@ -572,7 +597,9 @@ template <unsigned kStep, bool kSepPrintable, bool kWide>
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kAgain) [[likely]]
     return used;
-  return take_again<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
+  if constexpr (kWide)
+    return take_again_wide<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
+  return take_again_narrow<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::takes(char sep) const {

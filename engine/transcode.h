@@ -82,9 +82,16 @@ class LineTranscoder {
   template <unsigned kStep, bool kSepPrintable, bool kWide>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep, bool kSepPrintable>
+  // The full way, for a line the fast way leaves, in each kind of block.
+  template <unsigned kStep, bool kSepPrintable, bool kWide>
   std::size_t take_again(std::string_view in, LIGNE& out, std::size_t max, char sep,
                          textfile::Reader::Cuts& cuts, long& replaced) const;
+  template <unsigned kStep, bool kSepPrintable>
+  std::size_t take_again_narrow(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                textfile::Reader::Cuts& cuts, long& replaced) const;
+  template <unsigned kStep, bool kSepPrintable>
+  std::size_t take_again_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                              textfile::Reader::Cuts& cuts, long& replaced) const;
   // How a line is scanned: the fast way, which leaves what it does not take on the way to
   // the others; in place; in a copy of what is in, for a line near its end.
   enum class Pass { fast, in_place, in_copy };
