@@ -429,7 +429,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
   // run as control bytes do.
   constexpr bool kInCopy = kPass == Pass::in_copy;
   if (!kInCopy && n < kReach) return kAgain;
-  const unsigned char* const last_in_place = begin + n - kReach;
+  const unsigned char* const last_in_place = kInCopy ? begin : begin + n - kReach;
   const unsigned char* p = begin;
   // Written into a text of its own, a block at a time (a block written while the text is
   // shorter than a record stays within it), so that out keeps its text until the line is
