@@ -218,6 +218,7 @@ constexpr std::size_t kFirst = 4 * LIGNE::kBlock;
 // The text past its first kFirst bytes.
 [[gnu::always_inline]] inline void copy_rest(const char* from, char* to, std::size_t n, char sep,
                                              uint16_t*& next, const uint16_t* end) {
+  if (n <= kFirst) return;
   const __m128i seps = _mm_set1_epi8(sep);
   for (std::size_t at = kFirst; at < n; at += LIGNE::kBlock)
     put_cuts(below(copy_seps(from + at, to + at, seps), n - at), at, next, end);
