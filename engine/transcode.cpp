@@ -285,13 +285,21 @@ template <bool kSepPrintable>
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(sep))));
 }
 
-[[gnu::target("avx2")]] inline void copy_cutting_wide(const char* from, char* to, std::size_t n,
-                                                      char sep, textfile::Reader::Cuts& cuts) {
-  const uint64_t found = copy_seps_wide(from, to, sep) | copy_seps_wide(from + 32, to + 32, sep)
-                                                             << 32;
+[[gnu::target("avx2,popcnt")]] inline void copy_cutting_wide(const char* from, char* to,
+                                                             std::size_t n, char sep,
+                                                             textfile::Reader::Cuts& cuts) {
+  const uint64_t found =
+      below(copy_seps_wide(from, to, sep) | copy_seps_wide(from + 32, to + 32, sep) << 32, n);
   uint16_t* next = cuts.at;
   const uint16_t* const end = cuts.at + cuts.most;
-  put_cuts(below(found, n), 0, next, end);
+  // Most records have room for every delimiter of their first blocks: they are put
+  // without a look at the room each time.
+  if (static_cast<std::size_t>(std::popcount(found)) <= cuts.most) {
+    for (uint64_t bits = found; bits; bits &= bits - 1)
+      *next++ = static_cast<uint16_t>(std::countr_zero(bits));
+  } else {
+    put_cuts(found, 0, next, end);
+  }
   copy_rest(from, to, n, sep, next, end);
   cuts.count = static_cast<std::size_t>(next - cuts.at);
 }
@@ -575,7 +583,7 @@ template <unsigned kStep, bool kSepPrintable>
 
 #if defined(TAVU_WIDE_BLOCKS)
 template <unsigned kStep, bool kSepPrintable>
-[[gnu::noinline, gnu::target("avx2,bmi,bmi2"), gnu::flatten]] std::size_t
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t
 LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
                                 textfile::Reader::Cuts& cuts, long& replaced) const {
   return take_again<kStep, kSepPrintable, true>(in, out, max, sep, cuts, replaced);
@@ -638,13 +646,13 @@ template <bool kWide>
 #if defined(TAVU_WIDE_BLOCKS)
 // Built for 32-byte instructions, with everything they call inlined into them (but the
 // full way, take_again, which is built for any processor).
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] std::size_t LineTranscoder::take_wide(
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t LineTranscoder::take_wide(
     std::string_view in, LIGNE& out, std::size_t max, char sep, textfile::Reader::Cuts& cuts,
     long& replaced) const {
   return take_from<true>(in, out, max, sep, cuts, replaced);
 }
 
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool LineTranscoder::take_wide(
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] bool LineTranscoder::take_wide(
     textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
     long& replaced) const {
   return take_from<true>(in, out, sep, cuts, replaced);
@@ -652,7 +660,7 @@ template <bool kWide>
 
 bool LineTranscoder::wide_blocks() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-         __builtin_cpu_supports("bmi2");
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 #else
 std::size_t LineTranscoder::take_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
