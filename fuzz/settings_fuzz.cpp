@@ -13,6 +13,7 @@
 #include "engine/edition.h"
 #include "engine/formats.h"
 #include "engine/job.h"
+#include "engine/options.h"
 #include "engine/textfile.h"
 #include "fuzz/support.h"
 #include "term/settings.h"
@@ -110,7 +111,10 @@ int one_input(const uint8_t* data, std::size_t size) {
   writefile = "back.ini";
   const bool faulty = flags & 4;
   if (faulty) textfile::inject_fault(1 + fault % 12, flags & 8);
-  const bool written = write_settings(7);
+  // A screen job saves the count of labels asked for, each of which its copies repeat:
+  // 7 asked, printed that many times over.
+  const long printed = ALECRAN ? 7 * job_options.copies : 7;
+  const bool written = write_settings(printed);
   textfile::clear_faults();
   if (files_in_folder() != before) fuzz::fail("a temporary file was left beside back.ini");
   if (!written) {
