@@ -197,17 +197,17 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
     --n.remaining;
     // A label's copies are built from the fields as read, and cleaning the same texts
     // again gives the same label and leaves the stores as the first copy left them: each
-    // further copy is the first one's columns again.
-    long first_copy = 0;
+    // further copy is the columns of the copy before it again.
+    long previous = 0;
     for (long c = 1; c <= copies && output_ok(); ++c) {
       ++n.imprimees;
       ++n.k;
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
-        rows.copy_label(first_copy, n.k);
+        rows.copy_label(previous, n.k);
       else if (!rows_alike)
         compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
-      first_copy = n.k;
+      previous = n.k;
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
     }

@@ -536,6 +536,7 @@ bool Writer::flush() {
 bool Writer::make_room() {
   if (error_) return false;
   // Most outputs never fill a buffer: only a big job starts the second thread.
+  if (!background_ && ++buffers_alone_ < kBuffersAlone) return flush();
   if (!background_) {
     try {
       sending_.reset(new char[kSize]);

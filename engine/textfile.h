@@ -156,6 +156,11 @@ class Writer {
   // Large: the kernel takes big writes into a file at less cost per byte, which shows in
   // the printed output of a big job (a tenth of its time at a million labels).
   static constexpr std::size_t kSize = 1 << 20;
+  // The first buffers of an output are written as they fill, as cat writes them: for an
+  // output of a few of them, handing each to another processor costs more than writing
+  // it while the next fills saves. A bigger one then starts the second thread.
+  static constexpr int kBuffersAlone = 8;
+  int buffers_alone_ = 0;
   int fd_;
   Mode mode_;
   std::function<int()> finish_;

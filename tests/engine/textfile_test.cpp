@@ -128,13 +128,14 @@ TEST_F(TextFile, PlainLinesArriveWholeAcrossTheBufferEdge) {
   EXPECT_EQ(read("o"), expected);
 }
 
-// A big output leaves in full buffers written while the next one fills: every byte
-// arrives, in order, and a write that fails on the way fails the output.
+// A big output leaves in full buffers, its first ones as they fill and the others
+// written while the next one fills: every byte arrives, in order, and a write that fails
+// on the way, in either part, fails the output.
 TEST_F(TextFile, BigOutputsArriveWholeOrFail) {
   std::string expected;
-  for (int block = 0; block < 5000; ++block)
+  for (int block = 0; block < 12000; ++block)
     expected += std::to_string(block) + std::string(997, static_cast<char>('a' + block % 26));
-  for (long failing : {0L, 3L, 4L}) {
+  for (long failing : {0L, 3L, 10L, 11L}) {
     textfile::clear_faults();
     auto out = textfile::Writer::create(path("o"), Mode::binary);
     ASSERT_TRUE(out);
