@@ -147,19 +147,21 @@ class Writer {
   Writer(int fd, Mode mode);
   /// Writes everything held so far; true when all of it reached the file.
   bool flush();
-  /// Sends the full buffer on its way (in the background once a first buffer has
-  /// filled) and starts an empty one.
+  /// Sends the full buffer on its way (in the background once the first kBuffersAlone
+  /// have filled) and starts an empty one.
   bool make_room();
   bool fail(int err);
   int finish();
 
   // Large: the kernel takes big writes into a file at less cost per byte, which shows in
-  // the printed output of a big job (a tenth of its time at a million labels).
-  static constexpr std::size_t kSize = 1 << 20;
-  // The first buffers of an output are written as they fill, as cat writes them: for an
-  // output of a few of them, handing each to another processor costs more than writing
-  // it while the next fills saves. A bigger one then starts the second thread.
-  static constexpr int kBuffersAlone = 8;
+  // the printed output of a big job (a tenth of its time at a million labels). Half a
+  // MiB does as well as more, and the second one a big output adds keeps a big job's
+  // memory within a MiB of a small one's.
+  static constexpr std::size_t kSize = 1 << 19;
+  // The first buffers of an output (8 MiB) are written as they fill, as cat writes them:
+  // for an output of a few MiB, handing each buffer to another processor costs more than
+  // writing it while the next fills saves. A bigger one then starts the second thread.
+  static constexpr int kBuffersAlone = 16;
   int buffers_alone_ = 0;
   int fd_;
   Mode mode_;

@@ -135,7 +135,7 @@ TEST_F(TextFile, BigOutputsArriveWholeOrFail) {
   std::string expected;
   for (int block = 0; block < 12000; ++block)
     expected += std::to_string(block) + std::string(997, static_cast<char>('a' + block % 26));
-  for (long failing : {0L, 3L, 10L, 11L}) {
+  for (long failing : {0L, 3L, 20L, 21L}) {
     textfile::clear_faults();
     auto out = textfile::Writer::create(path("o"), Mode::binary);
     ASSERT_TRUE(out);
