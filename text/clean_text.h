@@ -25,8 +25,6 @@ bool blank_when_cleaned(const char* text, std::size_t n);
 
 /// Whether the n bytes of text hold a control character (0..31 or 127).
 bool has_control(const char* text, std::size_t n);
-/// Where the first control character of the n bytes of text stands; n when none does.
-std::size_t first_control(const char* text, std::size_t n);
 
 /// The length of text (n bytes) without its trailing blanks, keeping at least `keep`
 /// characters. Fixed-length records pad their fields with blanks: eight at a time go.

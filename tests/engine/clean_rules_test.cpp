@@ -65,9 +65,8 @@ TEST(CleanRules, EveryPositionAndLengthAsTheRulesSay) {
 }
 
 // Texts with no control character lose only their trailing blanks, however many words
-// of blanks they end in, with blanks inside them too; the first control character of a
-// text is found wherever it stands.
-TEST(CleanRules, TrimsAndFirstControlsAtEveryLength) {
+// of blanks they end in, with blanks inside them too.
+TEST(CleanRules, TrimsAtEveryLength) {
   for (std::size_t n = 0; n <= 12; ++n)
     for (std::size_t blanks = 0; blanks <= 20; ++blanks)
       for (std::size_t hole = 0; hole <= n; ++hole) {
@@ -76,14 +75,6 @@ TEST(CleanRules, TrimsAndFirstControlsAtEveryLength) {
         s += std::string(blanks, ' ');
         ASSERT_EQ(plain_field_length(s.data(), s.size(), false), terminal_rule(s).size()) << s;
         ASSERT_EQ(plain_field_length(s.data(), s.size(), true), windowed_rule(s).size()) << s;
-      }
-  for (std::size_t n = 0; n <= 20; ++n)
-    for (std::size_t p = 0; p <= n; ++p)
-      for (char c : {'\0', '\n', '\x7f', '\x1f'}) {
-        std::string s(n, '~');
-        if (p < n) s[p] = c;
-        if (p > 0) s[0] = '\x80';  // a high byte is no control
-        ASSERT_EQ(first_control(s.data(), s.size()), p) << "n=" << n << " c=" << +c;
       }
 }
 
