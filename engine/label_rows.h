@@ -113,6 +113,31 @@ class LabelRows {
                     static_cast<std::size_t>(k - 1) * r.pitch,
                 static_cast<std::size_t>(C_), &written_[slot]);
   }
+  /// Line i of the label at row position k holding the n texts text(0) .. text(n - 1)
+  /// (no control byte in them, no attribute strings) as a Line adding each in turn
+  /// leaves it. For the labels of every record: what it counts is kept where the bytes
+  /// it stores cannot reach, so that the compiler keeps it in registers.
+  template <class Text>
+  void fill_line(long k, long i, std::size_t n, Text text) {
+    const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
+    char* const at = block_.data() + r.start + static_cast<std::size_t>(M_) +
+                     static_cast<std::size_t>(k - 1) * r.pitch;
+    std::size_t used = 0, room = static_cast<std::size_t>(C_);
+    for (std::size_t t = 0; t < n; ++t) {
+      const std::string_view s = text(t);
+      const std::size_t m = std::min(s.size(), room);
+      label_rows::copy_exact(at + used, s.data(), m);
+      used += m;
+      room -= m;
+      if (room > 0) {
+        at[used++] = ' ';
+        --room;
+      }
+    }
+    std::size_t& written = written_[static_cast<std::size_t>((i - 1) * N_ + (k - 1))];
+    if (written > used) label_rows::fill_blanks(at + used, written - used);
+    written = used;
+  }
   /// Makes the label at row position to what the label at position from is: the row,
   /// or the row before it, holds from's columns still.
   void copy_label(long from, long to);

@@ -14,6 +14,19 @@ namespace run_parts {
 
 namespace {
 
+// Field k (from 1) of a record taken the fast way, as it stands; the stores after a
+// record's fields are empty.
+inline std::string_view record_field(const RecordCuts& r, std::size_t k) {
+  if (k > r.count) return {};
+  const std::size_t start = k == 1 ? 0 : r.ends[k - 2] + 1u;
+  return {r.text + start, r.ends[k - 1] - start};
+}
+
+// A field that holds no control byte as cleaning leaves it.
+inline std::string_view trimmed(std::string_view text, bool windowed) {
+  return text.substr(0, plain_field_length(text.data(), text.size(), windowed));
+}
+
 // The texts of one label's fields: straight from the record's text when it came the fast
 // way (such a record's fields are only trimmed, as their stores would be), from the
 // stores otherwise, cleaned in place at every placement as lines built one by one are.
@@ -34,8 +47,7 @@ class FieldTexts {
   std::string_view cleaned(long j) {
     if (j < 0 || j > plan_.stores) return {};
     if (record_ && j > 0) {
-      const std::string_view text = in_record(j);
-      return text.substr(0, plain_field_length(text.data(), text.size(), plan_.windowed));
+      return trimmed(in_record(j), plan_.windowed);
     }
     LIGNE& text = plan_.texts[j];
     if (j >= 1 && j <= plain_)
@@ -46,12 +58,8 @@ class FieldTexts {
   }
 
  private:
-  // The stores after a record's fields are empty.
   std::string_view in_record(long j) const {
-    const auto k = static_cast<std::size_t>(j);
-    if (k > record_->count) return {};
-    const std::size_t start = k == 1 ? 0 : record_->ends[k - 2] + 1u;
-    return {record_->text + start, record_->ends[k - 1] - start};
+    return record_field(*record_, static_cast<std::size_t>(j));
   }
   const LabelPlan& plan_;
   const RecordCuts* record_ = nullptr;
@@ -128,6 +136,31 @@ std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool comp
   return lines;
 }
 
+// Whether a record taken the fast way gives every field the lines name straight from its
+// text: each is one of its fields (not store 0, not past the stores), none takes
+// attribute strings, and no line is left out.
+bool straight_from_records(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
+                           bool compact) {
+  if (compact) return false;
+  for (const PlannedLine& l : lines)
+    for (std::size_t t = 0; t < l.f->count; ++t)
+      if (l.f->framed[t] || l.f->field[t] < 1 || l.f->field[t] > plan.stores) return false;
+  return true;
+}
+
+// The label at row position k from such a record: the same label as compose_by_columns
+// builds from it, in the fewest steps, for most labels of most runs.
+void compose_from_record(const std::vector<PlannedLine>& lines, const RecordCuts& from,
+                         bool windowed, LabelRows& rows, long k) {
+  const RecordCuts record = from;
+  for (const PlannedLine& l : lines) {
+    const int16_t* const field = l.f->field;
+    rows.fill_line(k, l.i, l.f->count, [record, field, windowed](std::size_t t) {
+      return trimmed(record_field(record, static_cast<std::size_t>(field[t])), windowed);
+    });
+  }
+}
+
 // The label at row position k, its lines left out when compact: the lines after them
 // move up, and the lines left at the bottom are blanked.
 void compose_by_columns(const std::vector<PlannedLine>& lines, const Framing& framing,
@@ -182,6 +215,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   };
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
+  const bool straight = straight_from_records(lines, plan, compact);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -205,6 +239,8 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
         rows.copy_label(previous, n.k);
+      else if (record && straight)
+        compose_from_record(lines, *record, plan.windowed, rows, n.k);
       else if (!rows_alike)
         compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
       previous = n.k;
