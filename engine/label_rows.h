@@ -106,22 +106,31 @@ class LabelRows {
     std::size_t* written_;  // how far the columns may hold anything but blanks
     std::size_t used_ = 0;  // bytes
   };
-  Line line(long k, long i) {
+  /// Where line i of every label lies in the row: label k's columns start at
+  /// at + (k - 1) * pitch, and written[k - 1] tells how far the label before it there
+  /// wrote. It lasts as long as the rows.
+  struct LinePlace {
+    char* at;
+    std::size_t pitch;
+    std::size_t* written;
+  };
+  LinePlace place(long i) {
     const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
-    const auto slot = static_cast<std::size_t>((i - 1) * N_ + (k - 1));
-    return Line(block_.data() + r.start + static_cast<std::size_t>(M_) +
-                    static_cast<std::size_t>(k - 1) * r.pitch,
-                static_cast<std::size_t>(C_), &written_[slot]);
+    return {block_.data() + r.start + static_cast<std::size_t>(M_), r.pitch,
+            &written_[static_cast<std::size_t>((i - 1) * N_)]};
   }
-  /// Line i of the label at row position k holding the n texts text(0) .. text(n - 1)
+  Line line(long k, long i) {
+    const LinePlace p = place(i);
+    return Line(p.at + static_cast<std::size_t>(k - 1) * p.pitch, static_cast<std::size_t>(C_),
+                &p.written[k - 1]);
+  }
+  /// Line p of the label at row position k holding the n texts text(0) .. text(n - 1)
   /// (no control byte in them, no attribute strings) as a Line adding each in turn
   /// leaves it. For the labels of every record: what it counts is kept where the bytes
   /// it stores cannot reach, so that the compiler keeps it in registers.
   template <class Text>
-  void fill_line(long k, long i, std::size_t n, Text text) {
-    const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
-    char* const at = block_.data() + r.start + static_cast<std::size_t>(M_) +
-                     static_cast<std::size_t>(k - 1) * r.pitch;
+  void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
+    char* const at = p.at + static_cast<std::size_t>(k - 1) * p.pitch;
     std::size_t used = 0, room = static_cast<std::size_t>(C_);
     for (std::size_t t = 0; t < n; ++t) {
       const std::string_view s = text(t);
@@ -134,7 +143,7 @@ class LabelRows {
         --room;
       }
     }
-    std::size_t& written = written_[static_cast<std::size_t>((i - 1) * N_ + (k - 1))];
+    std::size_t& written = p.written[k - 1];
     if (written > used) label_rows::fill_blanks(at + used, written - used);
     written = used;
   }

@@ -136,26 +136,38 @@ std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool comp
   return lines;
 }
 
-// Whether a record taken the fast way gives every field the lines name straight from its
-// text: each is one of its fields (not store 0, not past the stores), none takes
-// attribute strings, and no line is left out.
-bool straight_from_records(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
-                           bool compact) {
-  if (compact) return false;
-  for (const PlannedLine& l : lines)
+// The lines of a label built straight from a record taken the fast way: where each lies
+// in the row, and its fields.
+struct RecordLine {
+  LabelRows::LinePlace place;
+  const int16_t* field;
+  std::size_t count;
+};
+
+// The lines, when a record taken the fast way gives every field they name straight from
+// its text: each is one of its fields (not store 0, not past the stores), none takes
+// attribute strings, and no line is left out. Empty otherwise.
+std::vector<RecordLine> record_lines(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
+                                     bool compact, LabelRows& rows) {
+  std::vector<RecordLine> straight;
+  if (compact) return straight;
+  for (const PlannedLine& l : lines) {
     for (std::size_t t = 0; t < l.f->count; ++t)
-      if (l.f->framed[t] || l.f->field[t] < 1 || l.f->field[t] > plan.stores) return false;
-  return true;
+      if (l.f->framed[t] || l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
+    straight.push_back({rows.place(l.i), l.f->field, l.f->count});
+  }
+  return straight;
 }
 
 // The label at row position k from such a record: the same label as compose_by_columns
 // builds from it, in the fewest steps, for most labels of most runs.
-void compose_from_record(const std::vector<PlannedLine>& lines, const RecordCuts& from,
-                         bool windowed, LabelRows& rows, long k) {
+template <bool windowed>
+void compose_from_record(const std::vector<RecordLine>& lines, const RecordCuts& from,
+                         LabelRows& rows, long k) {
   const RecordCuts record = from;
-  for (const PlannedLine& l : lines) {
-    const int16_t* const field = l.f->field;
-    rows.fill_line(k, l.i, l.f->count, [record, field, windowed](std::size_t t) {
+  for (const RecordLine& l : lines) {
+    const int16_t* const field = l.field;
+    rows.fill_line(l.place, k, l.count, [record, field](std::size_t t) {
       return trimmed(record_field(record, static_cast<std::size_t>(field[t])), windowed);
     });
   }
@@ -215,7 +227,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   };
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
-  const bool straight = straight_from_records(lines, plan, compact);
+  const std::vector<RecordLine> straight = record_lines(lines, plan, compact, rows);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -239,8 +251,10 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
         rows.copy_label(previous, n.k);
-      else if (record && straight)
-        compose_from_record(lines, *record, plan.windowed, rows, n.k);
+      else if (record && !straight.empty() && plan.windowed)
+        compose_from_record<true>(straight, *record, rows, n.k);
+      else if (record && !straight.empty())
+        compose_from_record<false>(straight, *record, rows, n.k);
       else if (!rows_alike)
         compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
       previous = n.k;
