@@ -136,47 +136,66 @@ std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool comp
   return lines;
 }
 
-// The lines of a label built straight from a record taken the fast way: where each lies
-// in the row, and its fields.
-struct RecordLine {
+// The lines of a label built straight (compose_from_record, compose_from_stores): where
+// each lies in the row, and its fields.
+struct PlacedLine {
   LabelRows::LinePlace place;
   const int16_t* field;
   std::size_t count;
 };
 
-// The lines, when a record taken the fast way gives every field they name straight from
-// its text: each is one of its fields (not store 0, not past the stores), none takes
-// attribute strings, and no line is left out. Empty otherwise.
-std::vector<RecordLine> record_lines(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
+// The lines, when the labels can be built straight: every field they name has a store
+// and is one of a record's (not store 0), none takes attribute strings, and no line is
+// left out. Empty otherwise.
+std::vector<PlacedLine> placed_lines(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
                                      bool compact, LabelRows& rows) {
-  std::vector<RecordLine> straight;
-  if (compact) return straight;
+  std::vector<PlacedLine> placed;
+  if (compact) return placed;
   for (const PlannedLine& l : lines) {
     for (std::size_t t = 0; t < l.f->count; ++t)
       if (l.f->framed[t] || l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
-    straight.push_back({rows.place(l.i), l.f->field, l.f->count});
+    placed.push_back({rows.place(l.i), l.f->field, l.f->count});
   }
-  return straight;
+  return placed;
 }
 
-// The label at row position k from such a record: the same label as compose_by_columns
-// builds from it, in the fewest steps, for most labels of most runs.
+// The label at row position k built straight, as compose_by_columns builds it in more
+// steps: from the stores, 1..plain of which need only a trim, each cleaned in place.
+// Out of line: inlined, it makes the compiler build the loop of records taken the fast
+// way worse.
 template <bool windowed>
-void compose_from_record(const std::vector<RecordLine>& lines, const RecordCuts& from,
+[[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
+                                           long plain, LabelRows& rows, long k) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(l.place, k, l.count, [stores, plain, field = l.field](std::size_t t) {
+      LIGNE& text = stores[field[t]];
+      if (field[t] <= plain)
+        clean_plain_field(text, windowed);
+      else
+        clean_field(text, windowed);
+      return text.view();
+    });
+}
+
+// The same from a record taken the fast way, its fields straight from its text: most
+// labels of most runs.
+template <bool windowed>
+void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts& from,
                          LabelRows& rows, long k) {
   const RecordCuts record = from;
-  for (const RecordLine& l : lines) {
-    const int16_t* const field = l.field;
-    rows.fill_line(l.place, k, l.count, [record, field](std::size_t t) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(l.place, k, l.count, [record, field = l.field](std::size_t t) {
       return trimmed(record_field(record, static_cast<std::size_t>(field[t])), windowed);
     });
-  }
 }
 
 // The label at row position k, its lines left out when compact: the lines after them
-// move up, and the lines left at the bottom are blanked.
-void compose_by_columns(const std::vector<PlannedLine>& lines, const Framing& framing,
-                        FieldTexts& texts, LabelRows& rows, long k, long L, bool compact) {
+// move up, and the lines left at the bottom are blanked. Inlined: left out of line, it
+// makes the compiler build the run's loop around it worse.
+[[gnu::always_inline]] inline void compose_by_columns(const std::vector<PlannedLine>& lines,
+                                                      const Framing& framing, FieldTexts& texts,
+                                                      LabelRows& rows, long k, long L,
+                                                      bool compact) {
   if (!compact) {
     for (const PlannedLine& l : lines) {
       LabelRows::Line line = rows.line(k, l.i);
@@ -227,7 +246,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   };
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
-  const std::vector<RecordLine> straight = record_lines(lines, plan, compact, rows);
+  const std::vector<PlacedLine> placed = placed_lines(lines, plan, compact, rows);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -251,10 +270,14 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
         rows.copy_label(previous, n.k);
-      else if (record && !straight.empty() && plan.windowed)
-        compose_from_record<true>(straight, *record, rows, n.k);
-      else if (record && !straight.empty())
-        compose_from_record<false>(straight, *record, rows, n.k);
+      else if (record && !placed.empty() && plan.windowed)
+        compose_from_record<true>(placed, *record, rows, n.k);
+      else if (record && !placed.empty())
+        compose_from_record<false>(placed, *record, rows, n.k);
+      else if (!placed.empty() && !rows_alike && plan.windowed)
+        compose_from_stores<true>(placed, plan.texts, plain, rows, n.k);
+      else if (!placed.empty() && !rows_alike)
+        compose_from_stores<false>(placed, plan.texts, plain, rows, n.k);
       else if (!rows_alike)
         compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
       previous = n.k;
