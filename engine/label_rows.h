@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/sheet.h"
@@ -124,20 +125,36 @@ class LabelRows {
     return Line(p.at + static_cast<std::size_t>(k - 1) * p.pitch, static_cast<std::size_t>(C_),
                 &p.written[k - 1]);
   }
+  /// A text framed by an attribute's strings, which take no column and are written even
+  /// when the line has no room left for the text.
+  struct Framed {
+    std::string_view on, text, off;
+  };
   /// Line p of the label at row position k holding the n texts text(0) .. text(n - 1)
-  /// (no control byte in them, no attribute strings) as a Line adding each in turn
-  /// leaves it. For the labels of every record: what it counts is kept where the bytes
-  /// it stores cannot reach, so that the compiler keeps it in registers.
+  /// (string views, or Framed texts; no control byte in them) as a Line adding each in
+  /// turn leaves it. For the labels of every record: what it counts is kept where the
+  /// bytes it stores cannot reach, so that the compiler keeps it in registers.
   template <class Text>
   void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
     char* const at = p.at + static_cast<std::size_t>(k - 1) * p.pitch;
     std::size_t used = 0, room = static_cast<std::size_t>(C_);
+    const auto put = [at, &used](std::string_view bytes) {
+      label_rows::copy_exact(at + used, bytes.data(), bytes.size());
+      used += bytes.size();
+    };
     for (std::size_t t = 0; t < n; ++t) {
-      const std::string_view s = text(t);
-      const std::size_t m = std::min(s.size(), room);
-      label_rows::copy_exact(at + used, s.data(), m);
-      used += m;
-      room -= m;
+      const auto piece = text(t);
+      if constexpr (std::is_same_v<decltype(piece), const Framed>) {
+        put(piece.on);
+        put(piece.text.substr(0, room));
+        room -= std::min(piece.text.size(), room);
+        put(piece.off);
+      } else {
+        const std::size_t m = std::min(piece.size(), room);
+        label_rows::copy_exact(at + used, piece.data(), m);
+        used += m;
+        room -= m;
+      }
       if (room > 0) {
         at[used++] = ' ';
         --room;

@@ -136,48 +136,54 @@ std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool comp
   return lines;
 }
 
-// The lines of a label built straight (compose_from_record, compose_from_stores): where
-// each lies in the row, and its fields.
+// The lines of a label built straight (compose_from_record, compose_from_stores,
+// compose_framed): where each lies in the row, and its fields.
 struct PlacedLine {
   LabelRows::LinePlace place;
   const int16_t* field;
+  const bool* framed;
   std::size_t count;
 };
 
 // The lines, when the labels can be built straight: every field they name has a store
-// and is one of a record's (not store 0), none takes attribute strings, and no line is
-// left out. Empty otherwise.
+// and is one of a record's (not store 0), and no line is left out. Empty otherwise.
 std::vector<PlacedLine> placed_lines(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
                                      bool compact, LabelRows& rows) {
   std::vector<PlacedLine> placed;
   if (compact) return placed;
   for (const PlannedLine& l : lines) {
     for (std::size_t t = 0; t < l.f->count; ++t)
-      if (l.f->framed[t] || l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
-    placed.push_back({rows.place(l.i), l.f->field, l.f->count});
+      if (l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
+    placed.push_back({rows.place(l.i), l.f->field, l.f->framed, l.f->count});
   }
   return placed;
 }
 
-// The label at row position k built straight, as compose_by_columns builds it in more
-// steps: from the stores, 1..plain of which need only a trim, each cleaned in place.
-// Out of line: inlined, it makes the compiler build the loop of records taken the fast
-// way worse.
-template <bool windowed>
-[[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
-                                           long plain, LabelRows& rows, long k) {
+bool any_framed(const std::vector<PlacedLine>& lines) {
   for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.count, [stores, plain, field = l.field](std::size_t t) {
-      LIGNE& text = stores[field[t]];
-      if (field[t] <= plain)
-        clean_plain_field(text, windowed);
-      else
-        clean_field(text, windowed);
-      return text.view();
-    });
+    if (std::any_of(l.framed, l.framed + l.count, [](bool b) { return b; })) return true;
+  return false;
 }
 
-// The same from a record taken the fast way, its fields straight from its text: most
+// Field j of a record taken the fast way, as cleaning leaves it.
+template <bool windowed>
+std::string_view record_text(const RecordCuts& record, int16_t j) {
+  return trimmed(record_field(record, static_cast<std::size_t>(j)), windowed);
+}
+
+// Store j cleaned in place (stores 1..plain need only a trim).
+template <bool windowed>
+std::string_view store_text(LIGNE* stores, long plain, int16_t j) {
+  LIGNE& text = stores[j];
+  if (j <= plain)
+    clean_plain_field(text, windowed);
+  else
+    clean_field(text, windowed);
+  return text.view();
+}
+
+// The label at row position k built straight from a record taken the fast way, as
+// compose_by_columns builds it in more steps, its fields from the record's text: most
 // labels of most runs.
 template <bool windowed>
 void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts& from,
@@ -185,7 +191,34 @@ void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts&
   const RecordCuts record = from;
   for (const PlacedLine& l : lines)
     rows.fill_line(l.place, k, l.count, [record, field = l.field](std::size_t t) {
-      return trimmed(record_field(record, static_cast<std::size_t>(field[t])), windowed);
+      return record_text<windowed>(record, field[t]);
+    });
+}
+
+// The same from the stores. Out of line, as compose_framed: inlined, they make the
+// compiler build the loop of records taken the fast way worse.
+template <bool windowed>
+[[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
+                                           long plain, LabelRows& rows, long k) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(l.place, k, l.count, [stores, plain, field = l.field](std::size_t t) {
+      return store_text<windowed>(stores, plain, field[t]);
+    });
+}
+
+// The same for a run whose fields take attribute strings, from the record (from) or the
+// stores.
+template <bool windowed>
+[[gnu::noinline]] void compose_framed(const std::vector<PlacedLine>& lines, const RecordCuts* from,
+                                      LIGNE* stores, long plain, const Framing& framing,
+                                      LabelRows& rows, long k) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(l.place, k, l.count, [&](std::size_t t) {
+      const int16_t j = l.field[t];
+      const std::string_view text =
+          from ? record_text<windowed>(*from, j) : store_text<windowed>(stores, plain, j);
+      if (!l.framed[t]) return LabelRows::Framed{{}, text, {}};
+      return LabelRows::Framed{framing.on[j], text, framing.off[j]};
     });
 }
 
@@ -247,6 +280,22 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
   const std::vector<PlacedLine> placed = placed_lines(lines, plan, compact, rows);
+  const bool framed = any_framed(placed);
+  const bool straight = !placed.empty() && !framed;
+  // The label at row position k from the stores or with attribute strings, the
+  // straightest way the run allows; records taken the fast way are built in the loop.
+  const auto compose = [&](const RecordCuts* record, long plain, long k) {
+    const bool w = plan.windowed;
+    if (placed.empty())
+      compose_by_columns(lines, framing, texts, rows, k, s.L, compact);
+    else if (framed)
+      (w ? compose_framed<true> : compose_framed<false>)(placed, record, plan.texts, plain, framing,
+                                                         rows, k);
+    else
+      (w ? compose_from_stores<true> : compose_from_stores<false>)(placed, plan.texts, plain, rows,
+                                                                   k);
+  };
+
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -270,16 +319,12 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
         rows.copy_label(previous, n.k);
-      else if (record && !placed.empty() && plan.windowed)
+      else if (record && straight && plan.windowed)
         compose_from_record<true>(placed, *record, rows, n.k);
-      else if (record && !placed.empty())
+      else if (record && straight)
         compose_from_record<false>(placed, *record, rows, n.k);
-      else if (!placed.empty() && !rows_alike && plan.windowed)
-        compose_from_stores<true>(placed, plan.texts, plain, rows, n.k);
-      else if (!placed.empty() && !rows_alike)
-        compose_from_stores<false>(placed, plan.texts, plain, rows, n.k);
       else if (!rows_alike)
-        compose_by_columns(lines, framing, texts, rows, n.k, s.L, compact);
+        compose(record, plain, n.k);
       previous = n.k;
       if (c == copies) next_record(inp_file, n);
       end_of_label(s, n, print);
