@@ -51,7 +51,7 @@ void LabelRows::copy_label(long from, long to) {
 }
 
 void LabelRows::blank_label(long k) {
-  for (long i = 1; i <= L_; ++i) line(k, i);
+  for (long i = 1; i <= L_; ++i) blank_line(k, i);
 }
 
 void LabelRows::write(textfile::Writer& out, long labels) const {

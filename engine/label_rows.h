@@ -55,58 +55,6 @@ class LabelRows {
 
   LabelRows(const Sheet& s, const long* extra, std::string_view line_end);
 
-  /// Line i (from 1) of the label at row position k (from 1): each text added in turn,
-  /// followed by one blank, all cut at the label's right edge, attribute strings taking
-  /// no column; the rest of its columns are blank once the line is done with (when it
-  /// goes).
-  class Line {
-   public:
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-    ~Line() {
-      // Only what the label before it in these columns wrote needs blanking again.
-      if (*written_ > used_) label_rows::fill_blanks(at_ + used_, *written_ - used_);
-      *written_ = used_;
-    }
-    /// Adds text, which holds no control byte.
-    void add(std::string_view text) {
-      put_text(text);
-      blank();
-    }
-    /// Adds text framed by an attribute's strings, which are written even when the line
-    /// has no room left for the text.
-    void add(std::string_view on, std::string_view text, std::string_view off) {
-      put(on);
-      put_text(text);
-      put(off);
-      blank();
-    }
-
-   private:
-    friend class LabelRows;
-    Line(char* at, std::size_t columns, std::size_t* written)
-        : at_(at), room_(columns), written_(written) {}
-    void put(std::string_view bytes) {
-      label_rows::copy_exact(at_ + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    }
-    void put_text(std::string_view text) {
-      const std::size_t n = std::min(text.size(), room_);
-      label_rows::copy_exact(at_ + used_, text.data(), n);
-      used_ += n;
-      room_ -= n;
-    }
-    void blank() {
-      if (room_ > 0) {
-        at_[used_++] = ' ';
-        --room_;
-      }
-    }
-    char* at_;
-    std::size_t room_;      // columns left
-    std::size_t* written_;  // how far the columns may hold anything but blanks
-    std::size_t used_ = 0;  // bytes
-  };
   /// Where line i of every label lies in the row: label k's columns start at
   /// at + (k - 1) * pitch, and written[k - 1] tells how far the label before it there
   /// wrote. It lasts as long as the rows.
@@ -120,20 +68,17 @@ class LabelRows {
     return {block_.data() + r.start + static_cast<std::size_t>(M_), r.pitch,
             &written_[static_cast<std::size_t>((i - 1) * N_)]};
   }
-  Line line(long k, long i) {
-    const LinePlace p = place(i);
-    return Line(p.at + static_cast<std::size_t>(k - 1) * p.pitch, static_cast<std::size_t>(C_),
-                &p.written[k - 1]);
-  }
   /// A text framed by an attribute's strings, which take no column and are written even
   /// when the line has no room left for the text.
   struct Framed {
     std::string_view on, text, off;
   };
   /// Line p of the label at row position k holding the n texts text(0) .. text(n - 1)
-  /// (string views, or Framed texts; no control byte in them) as a Line adding each in
-  /// turn leaves it. For the labels of every record: what it counts is kept where the
-  /// bytes it stores cannot reach, so that the compiler keeps it in registers.
+  /// (string views, or Framed texts; no control byte in them): each followed by one
+  /// blank, all cut at the label's right edge, attribute strings taking no column, and
+  /// the rest of its columns blank. For the labels of every record: what it counts is
+  /// kept where the bytes it stores cannot reach, so that the compiler keeps it in
+  /// registers.
   template <class Text>
   void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
     char* const at = p.at + static_cast<std::size_t>(k - 1) * p.pitch;
@@ -167,6 +112,10 @@ class LabelRows {
   /// Makes the label at row position to what the label at position from is: the row,
   /// or the row before it, holds from's columns still.
   void copy_label(long from, long to);
+  /// Blanks line i of the label at row position k.
+  void blank_line(long k, long i) {
+    fill_line(place(i), k, 0, [](std::size_t) { return std::string_view(); });
+  }
   /// Blanks every line of the label at row position k.
   void blank_label(long k);
   /// Writes the row's lines holding its first `labels` labels, then its empty lines.

@@ -109,17 +109,20 @@ bool by_columns(const LabelPlan& plan, const Sheet& s, Framing& framing) {
   return LabelRows::fits(s, framing.extra);
 }
 
-// A line's fields, each cleaned even when the line is already full, as it is when lines
-// are built one by one.
-[[gnu::always_inline]] inline void put_fields(LabelRows::Line& line, const LineFields& f,
+// Line i of the label at row position k holding the fields f names, each cleaned even
+// when the line is already full, as it is when lines are built one by one.
+[[gnu::always_inline]] inline void put_fields(LabelRows& rows, long k, long i, const LineFields& f,
                                               const Framing& framing, FieldTexts& texts) {
-  for (std::size_t t = 0; t < f.count; ++t) {
+  const LabelRows::LinePlace place = rows.place(i);
+  if (std::none_of(f.framed, f.framed + f.count, [](bool b) { return b; }))
+    return rows.fill_line(place, k, f.count,
+                          [&](std::size_t t) { return texts.cleaned(f.field[t]); });
+  rows.fill_line(place, k, f.count, [&](std::size_t t) {
     const int16_t j = f.field[t];
-    if (f.framed[t])
-      line.add(framing.on[j], texts.cleaned(j), framing.off[j]);
-    else
-      line.add(texts.cleaned(j));
-  }
+    const std::string_view text = texts.cleaned(j);
+    if (!f.framed[t]) return LabelRows::Framed{{}, text, {}};
+    return LabelRows::Framed{framing.on[j], text, framing.off[j]};
+  });
 }
 
 // The lines of a label, with the plan's fields of each; when no line is left out, only
@@ -230,19 +233,15 @@ template <bool windowed>
                                                       LabelRows& rows, long k, long L,
                                                       bool compact) {
   if (!compact) {
-    for (const PlannedLine& l : lines) {
-      LabelRows::Line line = rows.line(k, l.i);
-      put_fields(line, *l.f, framing, texts);
-    }
+    for (const PlannedLine& l : lines) put_fields(rows, k, l.i, *l.f, framing, texts);
     return;
   }
   long o = 1;
   for (const PlannedLine& l : lines) {
     if (left_out(*l.f, [&texts](long j) { return texts.raw(j); })) continue;
-    LabelRows::Line line = rows.line(k, o++);
-    put_fields(line, *l.f, framing, texts);
+    put_fields(rows, k, o++, *l.f, framing, texts);
   }
-  for (; o <= L; ++o) rows.line(k, o);
+  for (; o <= L; ++o) rows.blank_line(k, o);
 }
 
 // The last label's record came straight from its text: it is split now (unless reading
