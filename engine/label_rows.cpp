@@ -25,28 +25,22 @@ LabelRows::LabelRows(const Sheet& s, const long* extra, std::string_view line_en
     : C_(s.C), H_(s.H), L_(s.L), M_(s.M), N_(s.N), V_(s.V), line_end_(line_end) {
   std::string text;
   for (long i = 1; i <= L_; ++i) {
-    const auto pitch = static_cast<std::size_t>(C_ + H_ + extra[i]);
-    lines_.push_back({text.size(), pitch});
+    const auto width = static_cast<std::size_t>(C_ + extra[i]);
+    const std::size_t pitch = width + static_cast<std::size_t>(H_);
+    lines_.push_back({text.size(), pitch, width});
     text.append(static_cast<std::size_t>(M_) + static_cast<std::size_t>(N_) * pitch, ' ');
     text.append(line_end);
   }
   for (long v = 0; v < V_; ++v) text.append(line_end);
   block_.assign(text.begin(), text.end());
-  written_.assign(static_cast<std::size_t>(N_ * L_), 0);
 }
 
 void LabelRows::copy_label(long from, long to) {
   if (from == to) return;
   for (long i = 1; i <= L_; ++i) {
-    const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
-    char* line = block_.data() + r.start + static_cast<std::size_t>(M_);
-    const char* source = line + static_cast<std::size_t>(from - 1) * r.pitch;
-    char* copy = line + static_cast<std::size_t>(to - 1) * r.pitch;
-    const std::size_t filled = written_[static_cast<std::size_t>((i - 1) * N_ + (from - 1))];
-    std::size_t& written = written_[static_cast<std::size_t>((i - 1) * N_ + (to - 1))];
-    label_rows::copy_exact(copy, source, filled);
-    if (written > filled) label_rows::fill_blanks(copy + filled, written - filled);
-    written = filled;
+    const LinePlace p = place(i);
+    label_rows::copy_exact(p.at + static_cast<std::size_t>(to - 1) * p.pitch,
+                           p.at + static_cast<std::size_t>(from - 1) * p.pitch, p.width);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ligne.h"
 #include "engine/sheet.h"
 #include "engine/textfile.h"
 
@@ -36,13 +37,40 @@ inline void copy_exact(char* to, const char* from, std::size_t n) {
   }
 }
 
-inline constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+inline constexpr char kBlanks[LIGNE::kReadAhead] = {
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 inline void fill_blanks(char* to, std::size_t n) {
   if (n < 16) return copy_exact(to, kBlanks, n);
   for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, kBlanks, 16);
   std::memcpy(to + n - 16, kBlanks, 16);
+}
+
+// Blanks the bytes from to on up to end, and up to kReadAhead - 1 after end: a kReadAhead
+// at least.
+inline void blank_blocks(char* to, const char* end) {
+  do {
+    std::memcpy(to, kBlanks, sizeof kBlanks);
+    to += sizeof kBlanks;
+  } while (to < end);
+}
+
+// copy_exact for a label's line, a few dozen bytes as a rule: in blocks of kReadAhead.
+inline void copy_line(char* to, const char* from, std::size_t n) {
+  constexpr std::size_t step = LIGNE::kReadAhead;
+  if (n < step) return copy_exact(to, from, n);
+  if (n > 2 * step)
+    for (std::size_t i = step; i + step < n; i += step) std::memcpy(to + i, from + i, step);
+  std::memcpy(to, from, step);
+  std::memcpy(to + n - step, from + n - step, step);
+}
+
+// Copies n bytes of from to to, and what follows them up to a kReadAhead in all: from
+// may be read that far (a line's text), or n is 0.
+inline void copy_ahead(char* to, const char* from, std::size_t n) {
+  if (n > LIGNE::kReadAhead) return copy_exact(to, from, n);
+  std::memcpy(to, n ? from : kBlanks, LIGNE::kReadAhead);
 }
 
 }  // namespace label_rows
@@ -56,17 +84,14 @@ class LabelRows {
   LabelRows(const Sheet& s, const long* extra, std::string_view line_end);
 
   /// Where line i of every label lies in the row: label k's columns start at
-  /// at + (k - 1) * pitch, and written[k - 1] tells how far the label before it there
-  /// wrote. It lasts as long as the rows.
+  /// at + (k - 1) * pitch, and take width bytes (attribute strings included).
   struct LinePlace {
     char* at;
-    std::size_t pitch;
-    std::size_t* written;
+    std::size_t pitch, width;
   };
   LinePlace place(long i) {
     const RowLine& r = lines_[static_cast<std::size_t>(i - 1)];
-    return {block_.data() + r.start + static_cast<std::size_t>(M_), r.pitch,
-            &written_[static_cast<std::size_t>((i - 1) * N_)]};
+    return {block_.data() + r.start + static_cast<std::size_t>(M_), r.pitch, r.width};
   }
   /// A text framed by an attribute's strings, which take no column and are written even
   /// when the line has no room left for the text.
@@ -74,40 +99,42 @@ class LabelRows {
     std::string_view on, text, off;
   };
   /// Line p of the label at row position k holding the n texts text(0) .. text(n - 1)
-  /// (string views, or Framed texts; no control byte in them): each followed by one
-  /// blank, all cut at the label's right edge, attribute strings taking no column, and
-  /// the rest of its columns blank. For the labels of every record: what it counts is
-  /// kept where the bytes it stores cannot reach, so that the compiler keeps it in
-  /// registers.
+  /// (string views, or Framed texts; no control byte in them, each in a line's text, or
+  /// empty): each followed by one blank, all cut at the label's right edge, attribute
+  /// strings taking no column, and the rest of its columns blank. For the labels of every
+  /// record: the line is made in a scratch line by the same steps whatever its texts
+  /// hold (each text copied with the bytes after it, which what comes next covers), then
+  /// copied whole into the row.
   template <class Text>
-  void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
-    char* const at = p.at + static_cast<std::size_t>(k - 1) * p.pitch;
+  [[gnu::always_inline]] void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
+    char scratch[LIGNE::capacity + LIGNE::kReadAhead];
+    char* const line = scratch;
     std::size_t used = 0, room = static_cast<std::size_t>(C_);
-    const auto put = [at, &used](std::string_view bytes) {
-      label_rows::copy_exact(at + used, bytes.data(), bytes.size());
-      used += bytes.size();
+    const auto put = [line, &used, &room](std::string_view bytes) {
+      const std::size_t m = std::min(bytes.size(), room);
+      label_rows::copy_ahead(line + used, bytes.data(), m);
+      used += m;
+      room -= m;
     };
     for (std::size_t t = 0; t < n; ++t) {
       const auto piece = text(t);
       if constexpr (std::is_same_v<decltype(piece), const Framed>) {
-        put(piece.on);
-        put(piece.text.substr(0, room));
-        room -= std::min(piece.text.size(), room);
-        put(piece.off);
+        label_rows::copy_exact(line + used, piece.on.data(), piece.on.size());
+        used += piece.on.size();
+        put(piece.text);
+        label_rows::copy_exact(line + used, piece.off.data(), piece.off.size());
+        used += piece.off.size();
       } else {
-        const std::size_t m = std::min(piece.size(), room);
-        label_rows::copy_exact(at + used, piece.data(), m);
-        used += m;
-        room -= m;
+        put(piece);
       }
-      if (room > 0) {
-        at[used++] = ' ';
-        --room;
-      }
+      // No blank once the label is full: the byte is then covered by what comes next.
+      line[used] = ' ';
+      const std::size_t blank = room > 0;
+      used += blank;
+      room -= blank;
     }
-    std::size_t& written = p.written[k - 1];
-    if (written > used) label_rows::fill_blanks(at + used, written - used);
-    written = used;
+    label_rows::blank_blocks(line + used, line + p.width);
+    label_rows::copy_line(p.at + static_cast<std::size_t>(k - 1) * p.pitch, line, p.width);
   }
   /// Makes the label at row position to what the label at position from is: the row,
   /// or the row before it, holds from's columns still.
@@ -125,10 +152,10 @@ class LabelRows {
   struct RowLine {
     std::size_t start;  // in the block
     std::size_t pitch;  // from one label to the next, attribute strings included
+    std::size_t width;  // of a label's columns, attribute strings included
   };
   long C_, H_, L_, M_, N_, V_;
   std::string_view line_end_;
   std::vector<RowLine> lines_;
   std::vector<char> block_;
-  std::vector<std::size_t> written_;  // per line and label
 };

@@ -124,6 +124,9 @@ class LIGNE {
 
   /// The step of block copies, which read and write up to kBlock - 1 bytes past a text.
   static constexpr std::size_t kBlock = 16;
+  /// Bytes that may be read from any character of a line on (its terminator included):
+  /// the printing run copies fields a block of this size at a time.
+  static constexpr std::size_t kReadAhead = 32;
 
  private:
   // Copies n bytes between lines a block at a time, the last block running on past the
@@ -132,7 +135,8 @@ class LIGNE {
   static void copy_blocks(char* to, const char* from, std::size_t n) {
     for (std::size_t i = 0; i < n; i += kBlock) std::memcpy(to + i, from + i, kBlock);
   }
-  // The text, its terminator, and room for the last block of a fill to run on.
-  char buf_[capacity + 1 + kBlock - 1] = {};
+  // The text, its terminator, and room for the last block of a fill to run on, or for a
+  // read ahead.
+  char buf_[capacity + 1 + std::max(kBlock - 1, kReadAhead)] = {};
   std::size_t len_ = 0;
 };
