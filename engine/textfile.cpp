@@ -14,6 +14,8 @@
 #include <exception>
 
 #include "engine/background_write.h"
+#include "engine/plain_line.h"
+#include "engine/read_ahead.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,6 +31,8 @@ constexpr int kEndOfData = 26;  // DOS text mode stops reading at Ctrl-Z
 std::atomic<long> fault_countdown = 0;
 std::atomic<bool> fault_sticky = false;
 std::atomic<bool> fault_fired = false;
+
+bool read_ahead_on = true;
 
 // Every system call below asks this first, so a test can make any one of them fail.
 bool injected_failure() {
@@ -125,57 +129,6 @@ std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool lin
 
 #endif
 
-// The bytes of a block of 16 (bit i for byte i) that are control bytes other than sep,
-// and those that are sep.
-struct BlockMasks {
-  unsigned control, sep;
-};
-
-#if defined(__SSE2__)
-__m128i control_bytes(__m128i b) {
-  // A byte below 32 is the one that 31 taken from it, without going below 0, leaves 0.
-  const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(b, _mm_set1_epi8(31)), _mm_setzero_si128());
-  return _mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
-}
-
-__m128i load_block(const unsigned char* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-BlockMasks block_masks(const unsigned char* p, char sep) {
-  const __m128i b = load_block(p);
-  const __m128i is_sep = _mm_cmpeq_epi8(b, _mm_set1_epi8(sep));
-  const auto s = static_cast<unsigned>(_mm_movemask_epi8(is_sep));
-  const auto c = static_cast<unsigned>(_mm_movemask_epi8(control_bytes(b)));
-  return {c & ~s, s};
-}
-
-// The control bytes of the 32 at p, bit i for byte i.
-uint32_t control_bits(const unsigned char* p) {
-  const auto low = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p))));
-  const auto high = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p + 16))));
-  return low | high << 16;
-}
-#else
-BlockMasks block_masks(const unsigned char* p, char sep) {
-  BlockMasks m{0, 0};
-  for (unsigned i = 0; i < 16; ++i) {
-    if (p[i] == static_cast<unsigned char>(sep))
-      m.sep |= 1u << i;
-    else if (p[i] < 32 || p[i] == 127)
-      m.control |= 1u << i;
-  }
-  return m;
-}
-
-uint32_t control_bits(const unsigned char* p) {
-  uint32_t bits = 0;
-  for (unsigned i = 0; i < 32; ++i)
-    if (p[i] < 32 || p[i] == 127) bits |= uint32_t{1} << i;
-  return bits;
-}
-#endif
-
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -255,6 +208,10 @@ bool fault_injected() {
   return fault_fired;
 }
 
+void set_read_ahead(bool on) {
+  read_ahead_on = on;
+}
+
 bool writable(const std::string& path) {
   if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
   return ::access(folder_of(path).c_str(), W_OK) == 0;
@@ -280,10 +237,13 @@ std::unique_ptr<Reader> Reader::open(const std::string& path, Mode mode, bool wr
     errno = EISDIR;
     return nullptr;
   }
-  return std::unique_ptr<Reader>(new Reader(fd, mode));
+  return std::unique_ptr<Reader>(new Reader(fd, mode, writable));
 }
 
+Reader::Reader(int fd, Mode mode, bool writable) : fd_(fd), mode_(mode), writable_(writable) {}
+
 Reader::~Reader() {
+  ahead_.reset();  // its read ends before the descriptor goes
   ::close(fd_);
 }
 
@@ -293,16 +253,81 @@ std::optional<FileId> Reader::id() const {
   return regular_id(st);
 }
 
+// A regular file opened to be read only, that the last read did not reach the end of:
+// the rest is read ahead. Settings files and most layouts fit in one buffer and start no
+// thread.
+bool Reader::may_read_ahead() const {
+  struct stat st;
+  // A test counting file operations has them made in order, on one thread.
+  const bool counting = fault_countdown > 0 || fault_fired;
+  return read_ahead_on && !counting && full_read_ && !writable_ && ::fstat(fd_, &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
 bool Reader::fill() {
   if (ended_) return false;
-  ssize_t got = sys_read(fd_, buf_, kSize);
+  if (!ahead_ && may_read_ahead()) {
+    try {
+      ahead_ = std::make_unique<ReadAhead>(fd_, sys_read, kSize, kSlack, scan_);
+    } catch (const std::exception&) {
+      full_read_ = false;  // no thread to be had: the reads are made here, as they come
+    }
+  }
+  if (ahead_) return fill_ahead(false);
+  ssize_t got = sys_read(fd_, own_, kSize);
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;
     return false;
   }
+  full_read_ = static_cast<std::size_t>(got) == kSize;
   pos_ = 0;
   len_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+// The next buffer read ahead; carry_cr keeps the carriage return that ends the buffer
+// before it in front of its data.
+bool Reader::fill_ahead(bool carry_cr) {
+  ReadAhead::Buffer& b = ahead_->next();
+  const std::size_t carry = carry_cr ? 1 : 0;
+  buf_ = b.data() - carry;
+  if (carry_cr) buf_[0] = '\r';
+  found_ = ahead_->scan() ? &b.found : nullptr;
+  found_base_ = carry;
+  found_next_ = 0;
+  pos_ = 0;
+  len_ = carry + static_cast<std::size_t>(b.got > 0 ? b.got : 0);
+  if (b.got <= 0) {
+    ended_ = true;
+    failed_ = b.got < 0;
+    if (failed_) errno = b.error;
+    return false;
+  }
+  return true;
+}
+
+// The line at pos_ as the read-ahead found it, when it did, for the same max, sep and
+// most.
+inline bool Reader::take_found_line(std::size_t max, char sep, const Cuts& cuts,
+                                    plain::Line& line) {
+  // A carriage return carried in front of the data starts no line found.
+  if (!found_ || pos_ < found_base_ || *scan_ != plain::Scan{max, sep, cuts.most}) return false;
+  const auto& lines = found_->lines;
+  const std::size_t at = pos_ - found_base_;
+  // Lines that went the plain way are passed over.
+  while (found_next_ < lines.size() && lines[found_next_].start < at) ++found_next_;
+  if (found_next_ == lines.size() || lines[found_next_].start != at) return false;
+  const plain::FoundLines::Found& f = lines[found_next_++];
+  line = f.line;
+  // A few cuts a line, copied a block at a time (the found cuts end with a block of
+  // slack): a call to copy them would cost more.
+  const uint16_t* from = found_->cuts.data() + f.cut_at;
+  constexpr std::size_t block = plain::FoundLines::kCutBlock;
+  if (line.count <= block && cuts.most >= block)
+    std::memcpy(cuts.at, from, block * sizeof *from);
+  else
+    std::copy_n(from, line.count, cuts.at);
   return true;
 }
 
@@ -377,36 +402,15 @@ bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) 
   // An empty buffer is filled as the plain way would fill it.
   if (pos_ == len_ && !fill()) return false;
   const unsigned char* p = buf_ + pos_;
-  // The line and its line end must be in the buffer, the end at most max characters in.
-  const std::size_t scan = std::min(len_ - pos_, max + 1);
-  std::size_t count = 0;
-  // Two blocks at a time: most lines are a few dozen bytes.
-  for (std::size_t block = 0; block < scan; block += 32) {
-    const BlockMasks low = block_masks(p + block, sep), high = block_masks(p + block + 16, sep);
-    uint32_t control = low.control | high.control << 16, seps = low.sep | high.sep << 16;
-    // Bits of bytes past the scan are left out, before the first control byte is known.
-    if (scan - block < 32) {
-      const uint32_t inside = (uint32_t{1} << (scan - block)) - 1;
-      control &= inside;
-      seps &= inside;
-    }
-    const uint32_t before = control ? (control & -control) - 1 : ~uint32_t{0};
-    for (uint32_t s = seps & before; s && count < cuts.most; s &= s - 1)
-      cuts.at[count++] = static_cast<uint16_t>(block + static_cast<unsigned>(__builtin_ctz(s)));
-    if (!control) continue;
-    cuts.count = count;
-    const std::size_t end = block + static_cast<unsigned>(__builtin_ctz(control));
-    std::size_t taken = end + 1;
-    if (p[end] == '\r' && end + 1 < len_ - pos_ && p[end + 1] == '\n')
-      ++taken;
-    else if (p[end] != '\n')
-      return false;
-    if (end + 1 > max) return false;
-    out.assign_padded(std::string_view(reinterpret_cast<const char*>(p), end));
-    pos_ += taken;
-    return true;
-  }
-  return false;
+  plain::Line line;
+  if (!scan_) scan_ = plain::Scan{max, sep, cuts.most};
+  if (!take_found_line(max, sep, cuts, line) &&
+      !plain::scan_line(p, len_ - pos_, max, sep, cuts.at, cuts.most, line))
+    return false;
+  cuts.count = line.count;
+  out.assign_padded(std::string_view(reinterpret_cast<const char*>(p), line.end));
+  pos_ += line.taken;
+  return true;
 }
 
 std::string_view Reader::plain_ahead(std::size_t n) {
@@ -417,7 +421,7 @@ std::string_view Reader::plain_ahead(std::size_t n) {
   // dozen bytes.
   std::size_t plain = scan;
   for (std::size_t block = 0; block < scan; block += 32)
-    if (const uint32_t control = control_bits(p + block)) {
+    if (const uint32_t control = plain::control_bits(p + block)) {
       plain = std::min(scan, block + static_cast<unsigned>(__builtin_ctz(control)));
       break;
     }
@@ -441,7 +445,9 @@ bool Reader::take_line_end() {
   if (mode_ == Mode::binary || buf_[pos_] != '\r') return false;
   // A carriage return is a line end only with the line feed after it, which may still
   // be in the file: keep the CR at the front and read on behind it.
-  if (pos_ + 1 == len_ && !ended_) {
+  if (pos_ + 1 == len_ && !ended_ && ahead_) {
+    fill_ahead(true);
+  } else if (pos_ + 1 == len_ && !ended_) {
     buf_[0] = '\r';
     ssize_t got = sys_read(fd_, buf_ + 1, kSize - 1);
     pos_ = 0;
@@ -484,7 +490,20 @@ std::size_t Reader::read(char* buf, std::size_t n) {
 
 bool Reader::rewind() {
   if (injected_failure()) return false;
-  if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  const bool read_ahead_stopped = ahead_ != nullptr;
+  if (ahead_) {
+    // Its reads moved the file on, and what it read ahead goes with it.
+    ahead_.reset();
+    found_ = nullptr;
+    buf_ = own_;
+    pos_ = len_ = 0;
+    full_read_ = false;
+  }
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    // What was read ahead is gone: the data cannot go on from where it stood.
+    if (read_ahead_stopped) ended_ = failed_ = true;
+    return false;
+  }
   ended_ = failed_ = false;
   pos_ = len_ = 0;
   return true;

@@ -16,10 +16,12 @@
 #include <string_view>
 
 #include "engine/ligne.h"
+#include "engine/plain_line.h"
 
 namespace textfile {
 
 class BackgroundWrite;
+class ReadAhead;
 
 /// Text mode translates line ends and knows the end-of-data byte; binary mode does not.
 enum class Mode { text, binary };
@@ -94,17 +96,23 @@ class Reader {
   /// True when a read failed since the file was opened or last rewound: what was read
   /// ended early, not at the end of the file, and must not be taken for the whole.
   bool failed() const { return failed_; }
+  /// Whether a second thread reads the file ahead now (tests).
+  bool reads_ahead() const { return ahead_ != nullptr; }
   /// The identity of the open file (none unless it is a regular file).
   std::optional<FileId> id() const;
 
  private:
-  Reader(int fd, Mode mode) : fd_(fd), mode_(mode) {}
+  Reader(int fd, Mode mode, bool writable);
   int get();  ///< next byte of data, or -1 at its end
   std::size_t line_into(char* line, std::size_t max);
   bool fill();
+  bool may_read_ahead() const;
+  bool fill_ahead(bool carry_cr);
+  bool take_found_line(std::size_t max, char sep, const Cuts& cuts, plain::Line& line);
 
   int fd_;
   Mode mode_;
+  bool writable_;
   bool ended_ = false;   ///< end of file, a read error, or the byte 26 in text mode
   bool failed_ = false;  ///< a read error ended the data
   static constexpr std::size_t kSize = 1 << 16;
@@ -112,7 +120,16 @@ class Reader {
   static constexpr std::size_t kSlack = 32;
   static_assert(kSlack >= LIGNE::kBlock - 1, "plain_ahead promises a block's slack");
   std::size_t pos_ = 0, len_ = 0;
-  unsigned char buf_[kSize + kSlack] = {};
+  unsigned char own_[kSize + kSlack] = {};
+  unsigned char* buf_ = own_;  // own_, or the read-ahead's buffer
+  // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
+  // also finds the plain lines of each buffer for take_plain_line.
+  std::unique_ptr<ReadAhead> ahead_;
+  bool full_read_ = false;                    // the last read filled the buffer
+  std::optional<plain::Scan> scan_;           // what take_plain_line was first asked
+  const plain::FoundLines* found_ = nullptr;  // of the buffer read ahead
+  std::size_t found_base_ = 0;                // where its data starts in buf_
+  std::size_t found_next_ = 0;                // the first of its lines not yet passed
 };
 
 /// A file or device open for writing, emptied first, buffered.
@@ -240,5 +257,8 @@ void inject_fault(long nth, bool sticky = false);
 void clear_faults();
 /// Tests: whether the failure asked for by inject_fault has happened yet.
 bool fault_injected();
+/// Tests: false reads every file on the calling thread, a buffer at a time as it is
+/// needed; true, the default, reads a big input ahead from a second thread.
+void set_read_ahead(bool on);
 
 }  // namespace textfile

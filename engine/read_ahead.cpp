@@ -1,0 +1,80 @@
+#include "engine/read_ahead.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cerrno>
+
+namespace textfile {
+
+ReadAhead::ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
+                     std::optional<plain::Scan> scan)
+    : fd_(fd), read_(read), size_(size), scan_(scan), line_cuts_(scan ? scan->most : 0) {
+  for (Buffer& b : buffers_) b.bytes.reset(new unsigned char[1 + size + slack]());
+  thread_ = std::thread([this] { run(); });
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+ReadAhead::Buffer& ReadAhead::next() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (taken_ > returned_) {
+    ++returned_;
+    changed_.notify_all();
+  }
+  changed_.wait(lock, [this] { return filled_ > taken_; });
+  return buffers_[taken_++ % kBuffers];
+}
+
+void ReadAhead::run() {
+  // Signals stay with the program's own thread, whose handlers put the terminal back.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  for (;;) {
+    std::size_t slot;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return quit_ || filled_ - returned_ < kBuffers; });
+      if (quit_) return;
+      slot = filled_ % kBuffers;
+    }
+    Buffer& b = buffers_[slot];
+    b.got = read_(fd_, b.data(), size_);
+    b.error = b.got < 0 ? errno : 0;
+    find_lines(b);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++filled_;
+    }
+    changed_.notify_all();
+    if (b.got <= 0) return;  // the end of the file, or of what can be read of it
+  }
+}
+
+void ReadAhead::find_lines(Buffer& b) {
+  plain::FoundLines& found = b.found;
+  found.lines.clear();
+  found.cuts.clear();
+  if (!scan_ || b.got <= 0) return;
+  const auto n = static_cast<std::size_t>(b.got);
+  plain::Line line;
+  for (std::size_t at = 0; at < n; at += line.taken) {
+    if (!plain::scan_line(b.data() + at, n - at, scan_->max, scan_->sep, line_cuts_.data(),
+                          scan_->most, line))
+      break;
+    found.lines.push_back({at, found.cuts.size(), line});
+    found.cuts.insert(found.cuts.end(), line_cuts_.begin(),
+                      line_cuts_.begin() + static_cast<std::ptrdiff_t>(line.count));
+  }
+  found.cuts.resize(found.cuts.size() + plain::FoundLines::kCutBlock);
+}
+
+}  // namespace textfile

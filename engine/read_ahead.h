@@ -1,0 +1,69 @@
+#pragma once
+// Reads the next buffers of a big input file from a second thread while the printing run
+// takes the records of the one before, and finds the plain lines of each on the way (the
+// scan the run would otherwise make of every record itself). The thread touches nothing
+// but its buffers and the descriptor; it takes no signal, and it ends with the reader that
+// owns it.
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/plain_line.h"
+
+namespace textfile {
+
+class ReadAhead {
+ public:
+  /// read(fd, bytes, n) reads as the read system call does, errno set when it fails.
+  using Read = ssize_t (*)(int, void*, std::size_t);
+  struct Buffer {
+    /// The bytes read, with one byte before them, free for a carriage return carried over
+    /// from the buffer before, and slack after them that may be read.
+    unsigned char* data() { return bytes.get() + 1; }
+    ssize_t got = 0;          // what the read returned
+    int error = 0;            // its errno, when it failed
+    plain::FoundLines found;  // when the reader asked for them
+    std::unique_ptr<unsigned char[]> bytes;
+  };
+
+  /// Reads fd from where it stands, size bytes a read, buffers followed by slack bytes;
+  /// scans their plain lines when scan is given.
+  ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
+            std::optional<plain::Scan> scan);
+  /// Ends the thread once its read under way is done.
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  /// The next buffer of the file, waited for; the buffer that the call before returned
+  /// goes back to the thread. After one whose read returned 0 or less, none comes.
+  Buffer& next();
+  /// What the buffers' plain lines were found for.
+  const std::optional<plain::Scan>& scan() const { return scan_; }
+
+ private:
+  void run();
+  void find_lines(Buffer& b);
+
+  static constexpr std::size_t kBuffers = 3;
+  const int fd_;
+  const Read read_;
+  const std::size_t size_;
+  const std::optional<plain::Scan> scan_;
+  Buffer buffers_[kBuffers];
+  std::vector<uint16_t> line_cuts_;  // the thread's, for the line it scans
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t filled_ = 0, taken_ = 0, returned_ = 0;  // buffers so far
+  bool quit_ = false;
+  std::thread thread_;  // last: it starts once everything above is set
+};
+
+}  // namespace textfile
