@@ -199,6 +199,21 @@ void read_fixed_record(bool first) {
   return true;
 }
 
+// A line of a spreadsheet export, as read_record_line reads it: the fast way takes a
+// plain one (no control byte, its line end in the read buffer) at once, as the reading
+// thread found it when it did.
+bool read_csv_line(LIGNE& into, bool& cut) {
+  if (fast_records && !codage_active()) {
+    uint16_t no_cut[1];
+    textfile::Reader::Cuts cuts{no_cut, 0};
+    if (pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts)) {
+      cut = false;
+      return true;
+    }
+  }
+  return read_record_line(into, cut);
+}
+
 char delimiter_char() {
   return delimiteur && !delimiteur->empty() ? (*delimiteur)[0] : 0;
 }
@@ -268,8 +283,7 @@ void read_delimited_record() {
   closing_delimiter_implied = false;
   if (const char d = csv_delimiter()) {
     record_plain = false;
-    res =
-        read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_record_line(into, cut); });
+    res = read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_csv_line(into, cut); });
     return;
   }
   if (take_plain_record()) {

@@ -39,8 +39,8 @@ void LabelRows::copy_label(long from, long to) {
   if (from == to) return;
   for (long i = 1; i <= L_; ++i) {
     const LinePlace p = place(i);
-    label_rows::copy_exact(p.at + static_cast<std::size_t>(to - 1) * p.pitch,
-                           p.at + static_cast<std::size_t>(from - 1) * p.pitch, p.width);
+    label_rows::copy_line(p.at + static_cast<std::size_t>(to - 1) * p.pitch,
+                          p.at + static_cast<std::size_t>(from - 1) * p.pitch, p.width);
   }
 }
 

@@ -146,18 +146,19 @@ struct PlacedLine {
   const int16_t* field;
   const bool* framed;
   std::size_t count;
+  const LineFields* fields;  // the same
 };
 
 // The lines, when the labels can be built straight: every field they name has a store
-// and is one of a record's (not store 0), and no line is left out. Empty otherwise.
+// and is one of a record's (not store 0). Empty otherwise. (When lines may be left out,
+// each is placed where the lines before it leave it: compose_compacted.)
 std::vector<PlacedLine> placed_lines(const std::vector<PlannedLine>& lines, const LabelPlan& plan,
-                                     bool compact, LabelRows& rows) {
+                                     LabelRows& rows) {
   std::vector<PlacedLine> placed;
-  if (compact) return placed;
   for (const PlannedLine& l : lines) {
     for (std::size_t t = 0; t < l.f->count; ++t)
       if (l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
-    placed.push_back({rows.place(l.i), l.f->field, l.f->framed, l.f->count});
+    placed.push_back({rows.place(l.i), l.f->field, l.f->framed, l.f->count, l.f});
   }
   return placed;
 }
@@ -225,6 +226,25 @@ template <bool windowed>
     });
 }
 
+// The label at row position k from the stores when lines may be left out, as
+// compose_by_columns builds it in more steps: the lines after a line left out move up
+// (places holds where each line of the label lies), and those left at the bottom are
+// blanked.
+template <bool windowed>
+[[gnu::noinline]] void compose_compacted(const std::vector<PlacedLine>& lines,
+                                         const std::vector<LabelRows::LinePlace>& places,
+                                         LIGNE* stores, long plain, LabelRows& rows, long k) {
+  std::size_t o = 0;
+  for (const PlacedLine& l : lines) {
+    if (left_out(*l.fields, [stores](long j) { return stores[j].view(); })) continue;
+    rows.fill_line(places[o++], k, l.count, [stores, plain, field = l.field](std::size_t t) {
+      return store_text<windowed>(stores, plain, field[t]);
+    });
+  }
+  for (; o < places.size(); ++o)
+    rows.fill_line(places[o], k, 0, [](std::size_t) { return std::string_view(); });
+}
+
 // The label at row position k, its lines left out when compact: the lines after them
 // move up, and the lines left at the bottom are blanked. Inlined: left out of line, it
 // makes the compiler build the run's loop around it worse.
@@ -278,15 +298,20 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   };
   FieldTexts texts(plan);
   const std::vector<PlannedLine> lines = lines_to_build(plan, s.L, compact);
-  const std::vector<PlacedLine> placed = placed_lines(lines, plan, compact, rows);
+  const std::vector<PlacedLine> placed = placed_lines(lines, plan, rows);
   const bool framed = any_framed(placed);
-  const bool straight = !placed.empty() && !framed;
+  const bool straight = !placed.empty() && !framed && !compact;
+  std::vector<LabelRows::LinePlace> places;
+  for (long o = 1; compact && o <= s.L; ++o) places.push_back(rows.place(o));
   // The label at row position k from the stores or with attribute strings, the
   // straightest way the run allows; records taken the fast way are built in the loop.
   const auto compose = [&](const RecordCuts* record, long plain, long k) {
     const bool w = plan.windowed;
-    if (placed.empty())
+    if (placed.empty() || (compact && (framed || record)))
       compose_by_columns(lines, framing, texts, rows, k, s.L, compact);
+    else if (compact)
+      (w ? compose_compacted<true> : compose_compacted<false>)(placed, places, plan.texts, plain,
+                                                               rows, k);
     else if (framed)
       (w ? compose_framed<true> : compose_framed<false>)(placed, record, plan.texts, plain, framing,
                                                          rows, k);

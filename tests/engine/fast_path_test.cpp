@@ -34,9 +34,16 @@ class RandomJob {
     int16(job, pick(3) ? 0 : pick(20));
     job += pick(2) ? "\\027E\n\\012\n" : "\n\n";
     job += lines(screen) + "\n" + attributes() + "\n";
-    static const char* options[] = {
-        "", "", "", "copies=2", "compacter=1", "debut=3", "csv=1", "entete=1 copies=3 compacter=1"};
-    job += std::string(options[pick(8)]) + "\n";
+    static const char* options[] = {"",
+                                    "",
+                                    "",
+                                    "copies=2",
+                                    "compacter=1",
+                                    "debut=3",
+                                    "csv=1",
+                                    "entete=1 copies=3 compacter=1",
+                                    "csv=1 compacter=1 copies=2"};
+    job += std::string(options[pick(sizeof options / sizeof *options)]) + "\n";
     if (!fixed) {
       job += "\n";
       for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) job += record();
