@@ -37,10 +37,11 @@ LabelRows::LabelRows(const Sheet& s, const long* extra, std::string_view line_en
 
 void LabelRows::copy_label(long from, long to) {
   if (from == to) return;
-  for (long i = 1; i <= L_; ++i) {
-    const LinePlace p = place(i);
-    label_rows::copy_line(p.at + static_cast<std::size_t>(to - 1) * p.pitch,
-                          p.at + static_cast<std::size_t>(from - 1) * p.pitch, p.width);
+  const auto margin = static_cast<std::size_t>(M_);
+  const auto source = static_cast<std::size_t>(from - 1), copy = static_cast<std::size_t>(to - 1);
+  for (const RowLine& r : lines_) {
+    char* const line = block_.data() + r.start + margin;
+    label_rows::copy_line(line + copy * r.pitch, line + source * r.pitch, r.width);
   }
 }
 

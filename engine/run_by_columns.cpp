@@ -177,7 +177,7 @@ std::string_view record_text(const RecordCuts& record, int16_t j) {
 
 // Store j cleaned in place (stores 1..plain need only a trim).
 template <bool windowed>
-std::string_view store_text(LIGNE* stores, long plain, int16_t j) {
+[[gnu::always_inline]] inline std::string_view store_text(LIGNE* stores, long plain, int16_t j) {
   LIGNE& text = stores[j];
   if (j <= plain)
     clean_plain_field(text, windowed);
