@@ -41,12 +41,6 @@ inline constexpr char kBlanks[LIGNE::kReadAhead] = {
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-inline void fill_blanks(char* to, std::size_t n) {
-  if (n < 16) return copy_exact(to, kBlanks, n);
-  for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, kBlanks, 16);
-  std::memcpy(to + n - 16, kBlanks, 16);
-}
-
 // Blanks the bytes from to on up to end, and up to kReadAhead - 1 after end: a kReadAhead
 // at least.
 inline void blank_blocks(char* to, const char* end) {
@@ -108,7 +102,7 @@ class LabelRows {
   template <class Text>
   [[gnu::always_inline]] void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
     char scratch[LIGNE::capacity + LIGNE::kReadAhead];
-    char* const line = scratch;
+    char* const line = scratch;  // for put to take
     std::size_t used = 0, room = static_cast<std::size_t>(C_);
     const auto put = [line, &used, &room](std::string_view bytes) {
       const std::size_t m = std::min(bytes.size(), room);

@@ -146,7 +146,7 @@ struct PlacedLine {
   const int16_t* field;
   const bool* framed;
   std::size_t count;
-  const LineFields* fields;  // the same
+  const LineFields* fields;  // where field, framed and count come from
 };
 
 // The lines, when the labels can be built straight: every field they name has a store
