@@ -114,9 +114,10 @@ struct Scan {
   bool operator==(const Scan&) const = default;
 };
 
-/// The first plain lines of a buffer one after the other from its first byte on, up to
-/// the first that is not (where a record goes on after such a line is known only once
-/// it is read), with the cuts of each.
+/// What the reading thread finds in a buffer: its first plain lines one after the other
+/// from its first byte on, up to the first that is not (where a record goes on after
+/// such a line is known only once it is read), with the cuts of each; and where its
+/// control bytes are.
 struct FoundLines {
   struct Found {
     std::size_t start, cut_at;  // in the buffer's data, in cuts
@@ -125,6 +126,29 @@ struct FoundLines {
   std::vector<Found> lines;
   std::vector<uint16_t> cuts;  // and kCutBlock more after the last line's
   static constexpr std::size_t kCutBlock = 8;
+  /// Bit i % 64 of word i / 64 for byte i of the data: set for a control byte, and for
+  /// every byte past the data (a whole word of them at least).
+  std::vector<uint64_t> controls;
+  /// How many bytes from byte at on come before the next control byte or the data's end.
+  std::size_t plain_from(std::size_t at) const {
+    std::size_t w = at / 64;
+    if (const uint64_t bits = controls[w] >> (at % 64))
+      return static_cast<std::size_t>(__builtin_ctzll(bits));
+    while (controls[++w] == 0) {
+    }
+    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(controls[w])) - at;
+  }
 };
+
+/// The control map of the n bytes at p (FoundLines::controls), which may be read up to
+/// the next multiple of 64 bytes past n.
+inline void map_controls(const unsigned char* p, std::size_t n, std::vector<uint64_t>& controls) {
+  controls.assign(n / 64 + 2, ~uint64_t{0});
+  for (std::size_t at = 0; at < n; at += 64) {
+    uint64_t bits = control_bits(p + at) | static_cast<uint64_t>(control_bits(p + at + 32)) << 32;
+    if (n - at < 64) bits |= ~uint64_t{0} << (n - at);
+    controls[at / 64] = bits;
+  }
+}
 
 }  // namespace textfile::plain

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace textfile {
@@ -10,7 +11,9 @@ namespace textfile {
 ReadAhead::ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
                      std::optional<plain::Scan> scan)
     : fd_(fd), read_(read), size_(size), scan_(scan), line_cuts_(scan ? scan->most : 0) {
-  for (Buffer& b : buffers_) b.bytes.reset(new unsigned char[1 + size + slack]());
+  // The control map reads whole blocks of 64 bytes.
+  for (Buffer& b : buffers_)
+    b.bytes.reset(new unsigned char[1 + size + std::max(slack, std::size_t{64})]());
   thread_ = std::thread([this] { run(); });
 }
 
@@ -63,8 +66,9 @@ void ReadAhead::find_lines(Buffer& b) {
   plain::FoundLines& found = b.found;
   found.lines.clear();
   found.cuts.clear();
-  if (!scan_ || b.got <= 0) return;
-  const auto n = static_cast<std::size_t>(b.got);
+  const auto n = static_cast<std::size_t>(b.got > 0 ? b.got : 0);
+  plain::map_controls(b.data(), n, found.controls);
+  if (!scan_ || n == 0) return;
   plain::Line line;
   for (std::size_t at = 0; at < n; at += line.taken) {
     if (!plain::scan_line(b.data() + at, n - at, scan_->max, scan_->sep, line_cuts_.data(),

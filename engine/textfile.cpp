@@ -293,7 +293,7 @@ bool Reader::fill_ahead(bool carry_cr) {
   const std::size_t carry = carry_cr ? 1 : 0;
   buf_ = b.data() - carry;
   if (carry_cr) buf_[0] = '\r';
-  found_ = ahead_->scan() ? &b.found : nullptr;
+  found_ = &b.found;
   found_base_ = carry;
   found_next_ = 0;
   pos_ = 0;
@@ -417,6 +417,11 @@ std::string_view Reader::plain_ahead(std::size_t n) {
   if (pos_ == len_ && !fill()) return {};
   const unsigned char* p = buf_ + pos_;
   const std::size_t scan = std::min(n, len_ - pos_);
+  // A buffer read ahead comes with its control bytes mapped (a carriage return carried
+  // in front of it is one).
+  if (found_ && pos_ >= found_base_)
+    return {reinterpret_cast<const char*>(p),
+            std::min(scan, found_->plain_from(pos_ - found_base_))};
   // Two blocks at a time, the last running on into the buffer's slack: a record is a few
   // dozen bytes.
   std::size_t plain = scan;

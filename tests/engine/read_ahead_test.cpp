@@ -60,11 +60,11 @@ std::string joined(const std::vector<std::string>& r) {
 
 class ReadAhead : public EngineTest {};
 
-TEST_F(ReadAhead, GivesTheRecordsOfTheFileReadOnOneThread) {
-  // Plain records of every length, some with control bytes or too long for a record,
-  // CR LF and LF line ends, over seven buffers, and lines planted at the buffers' edges:
-  // a line read to its limit whose CR is a buffer's last byte (with a line feed after it,
-  // and without), a CR LF split by one.
+// Plain records of every length, some with control bytes or too long for a record,
+// CR LF and LF line ends, over seven buffers, and lines planted at the buffers' edges: a
+// line read to its limit whose CR is a buffer's last byte (with a line feed after it, and
+// without), a CR LF split by one.
+std::string mixed_data() {
   std::string data;
   uint32_t seed = 12345;
   const auto next = [&seed](uint32_t n) {
@@ -93,7 +93,11 @@ TEST_F(ReadAhead, GivesTheRecordsOfTheFileReadOnOneThread) {
   data +=
       "\r\nlast;one\r\n\x1a"
       "after;the;end\n";
-  write("in", data);
+  return data;
+}
+
+TEST_F(ReadAhead, GivesTheRecordsOfTheFileReadOnOneThread) {
+  write("in", mixed_data());
 
   const std::vector<std::string> ahead = records(path("in"), true);
   const std::vector<std::string> alone = records(path("in"), false);
@@ -101,6 +105,36 @@ TEST_F(ReadAhead, GivesTheRecordsOfTheFileReadOnOneThread) {
   for (const std::string& r : ahead) EXPECT_EQ(r.rfind("bad cuts", 0), std::string::npos) << r;
   ASSERT_FALSE(ahead.empty());
   EXPECT_EQ(ahead.back(), "last;one\n");
+}
+
+// Bytes as a fixed-length record reads them: those before the next control byte at once
+// (the read-ahead maps where they are), the rest as lines.
+std::string pieces(const std::string& file, bool ahead) {
+  textfile::set_read_ahead(ahead);
+  std::string got;
+  auto in = Reader::open(file, Mode::text);
+  LIGNE l;
+  bool read_ahead = false;
+  for (std::size_t n = 1;; n = n % 97 + 7) {
+    if (const std::string_view plain = in->plain_ahead(n); !plain.empty()) {
+      got += plain;
+      in->take(plain.size());
+    } else if (in->read_line(l, 1 + n % 3)) {
+      got += l.view();
+    } else {
+      break;
+    }
+    read_ahead = read_ahead || in->reads_ahead();
+  }
+  textfile::set_read_ahead(true);
+  return read_ahead == ahead ? got : "read ahead or not as asked";
+}
+
+TEST_F(ReadAhead, PlainAheadGivesTheBytesOfTheFileReadOnOneThread) {
+  write("in", mixed_data());
+  const std::string ahead = pieces(path("in"), true);
+  EXPECT_EQ(ahead, pieces(path("in"), false));
+  EXPECT_EQ(ahead.substr(ahead.size() - 9), "last;one\n");
 }
 
 TEST_F(ReadAhead, RewindStartsAgainFromTheFirstByte) {
