@@ -1,9 +1,9 @@
 #pragma once
 // Reads the next buffers of a big input file from a second thread while the printing run
-// takes the records of the one before, and finds the plain lines of each on the way (the
-// scan the run would otherwise make of every record itself). The thread touches nothing
-// but its buffers and the descriptor; it takes no signal, and it ends with the reader that
-// owns it.
+// takes the records of the one before, and finds the plain lines and the control bytes of
+// each on the way (the scans the run would otherwise make of every record itself). The
+// thread touches nothing but its buffers and the descriptor; it takes no signal, and it
+// ends with the reader that owns it.
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -29,7 +29,7 @@ class ReadAhead {
     unsigned char* data() { return bytes.get() + 1; }
     ssize_t got = 0;          // what the read returned
     int error = 0;            // its errno, when it failed
-    plain::FoundLines found;  // when the reader asked for them
+    plain::FoundLines found;  // its control map, and its lines when a scan was given
     std::unique_ptr<unsigned char[]> bytes;
   };
 

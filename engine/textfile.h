@@ -123,7 +123,8 @@ class Reader {
   unsigned char own_[kSize + kSlack] = {};
   unsigned char* buf_ = own_;  // own_, or the read-ahead's buffer
   // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
-  // also finds the plain lines of each buffer for take_plain_line.
+  // also finds the plain lines of each buffer for take_plain_line and its control bytes
+  // for plain_ahead.
   std::unique_ptr<ReadAhead> ahead_;
   bool full_read_ = false;                    // the last read filled the buffer
   std::optional<plain::Scan> scan_;           // what take_plain_line was first asked
