@@ -143,10 +143,7 @@ std::vector<PlannedLine> lines_to_build(const LabelPlan& plan, long L, bool comp
 // compose_framed): where each lies in the row, and its fields.
 struct PlacedLine {
   LabelRows::LinePlace place;
-  const int16_t* field;
-  const bool* framed;
-  std::size_t count;
-  const LineFields* fields;  // where field, framed and count come from
+  const LineFields* f;
 };
 
 // The lines, when the labels can be built straight: every field they name has a store
@@ -158,14 +155,14 @@ std::vector<PlacedLine> placed_lines(const std::vector<PlannedLine>& lines, cons
   for (const PlannedLine& l : lines) {
     for (std::size_t t = 0; t < l.f->count; ++t)
       if (l.f->field[t] < 1 || l.f->field[t] > plan.stores) return {};
-    placed.push_back({rows.place(l.i), l.f->field, l.f->framed, l.f->count, l.f});
+    placed.push_back({rows.place(l.i), l.f});
   }
   return placed;
 }
 
 bool any_framed(const std::vector<PlacedLine>& lines) {
   for (const PlacedLine& l : lines)
-    if (std::any_of(l.framed, l.framed + l.count, [](bool b) { return b; })) return true;
+    if (std::any_of(l.f->framed, l.f->framed + l.f->count, [](bool b) { return b; })) return true;
   return false;
 }
 
@@ -186,6 +183,14 @@ template <bool windowed>
   return text.view();
 }
 
+// The texts of a line's fields from the stores, for LabelRows::fill_line.
+template <bool windowed>
+auto store_texts(LIGNE* stores, long plain, const LineFields& f) {
+  return [stores, plain, field = f.field](std::size_t t) {
+    return store_text<windowed>(stores, plain, field[t]);
+  };
+}
+
 // The label at row position k built straight from a record taken the fast way, as
 // compose_by_columns builds it in more steps, its fields from the record's text: most
 // labels of most runs.
@@ -194,7 +199,7 @@ void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts&
                          LabelRows& rows, long k) {
   const RecordCuts record = from;
   for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.count, [record, field = l.field](std::size_t t) {
+    rows.fill_line(l.place, k, l.f->count, [record, field = l.f->field](std::size_t t) {
       return record_text<windowed>(record, field[t]);
     });
 }
@@ -205,9 +210,7 @@ template <bool windowed>
 [[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
                                            long plain, LabelRows& rows, long k) {
   for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.count, [stores, plain, field = l.field](std::size_t t) {
-      return store_text<windowed>(stores, plain, field[t]);
-    });
+    rows.fill_line(l.place, k, l.f->count, store_texts<windowed>(stores, plain, *l.f));
 }
 
 // The same for a run whose fields take attribute strings, from the record (from) or the
@@ -217,11 +220,11 @@ template <bool windowed>
                                       LIGNE* stores, long plain, const Framing& framing,
                                       LabelRows& rows, long k) {
   for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.count, [&](std::size_t t) {
-      const int16_t j = l.field[t];
+    rows.fill_line(l.place, k, l.f->count, [&](std::size_t t) {
+      const int16_t j = l.f->field[t];
       const std::string_view text =
           from ? record_text<windowed>(*from, j) : store_text<windowed>(stores, plain, j);
-      if (!l.framed[t]) return LabelRows::Framed{{}, text, {}};
+      if (!l.f->framed[t]) return LabelRows::Framed{{}, text, {}};
       return LabelRows::Framed{framing.on[j], text, framing.off[j]};
     });
 }
@@ -236,10 +239,8 @@ template <bool windowed>
                                          LIGNE* stores, long plain, LabelRows& rows, long k) {
   std::size_t o = 0;
   for (const PlacedLine& l : lines) {
-    if (left_out(*l.fields, [stores](long j) { return stores[j].view(); })) continue;
-    rows.fill_line(places[o++], k, l.count, [stores, plain, field = l.field](std::size_t t) {
-      return store_text<windowed>(stores, plain, field[t]);
-    });
+    if (left_out(*l.f, [stores](long j) { return stores[j].view(); })) continue;
+    rows.fill_line(places[o++], k, l.f->count, store_texts<windowed>(stores, plain, *l.f));
   }
   for (; o < places.size(); ++o)
     rows.fill_line(places[o], k, 0, [](std::size_t) { return std::string_view(); });
