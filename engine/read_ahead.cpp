@@ -10,7 +10,7 @@ namespace textfile {
 
 ReadAhead::ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
                      std::optional<plain::Scan> scan)
-    : fd_(fd), read_(read), size_(size), scan_(scan), line_cuts_(scan ? scan->most : 0) {
+    : fd_(fd), read_(read), size_(size), scan_(scan) {
   // The control map reads whole blocks of 64 bytes.
   for (Buffer& b : buffers_)
     b.bytes.reset(new unsigned char[1 + size + std::max(slack, std::size_t{64})]());
@@ -65,20 +65,23 @@ void ReadAhead::run() {
 void ReadAhead::find_lines(Buffer& b) {
   plain::FoundLines& found = b.found;
   found.lines.clear();
-  found.cuts.clear();
   const auto n = static_cast<std::size_t>(b.got > 0 ? b.got : 0);
   plain::map_controls(b.data(), n, found.controls);
-  if (!scan_ || n == 0) return;
+  // Each line's cuts are scanned straight into their place: copying a few cuts a line
+  // would cost a call each time. The cuts keep the room they grew to from buffer to buffer.
+  std::vector<uint16_t>& cuts = found.cuts;
+  const std::size_t most = scan_ ? scan_->most : 0, block = plain::FoundLines::kCutBlock;
+  std::size_t used = 0;
   plain::Line line;
-  for (std::size_t at = 0; at < n; at += line.taken) {
-    if (!plain::scan_line(b.data() + at, n - at, scan_->max, scan_->sep, line_cuts_.data(),
-                          scan_->most, line))
+  for (std::size_t at = 0; scan_ && at < n; at += line.taken) {
+    if (cuts.size() < used + most + block) cuts.resize(2 * (used + most + block));
+    if (!plain::scan_line(b.data() + at, n - at, scan_->max, scan_->sep, cuts.data() + used, most,
+                          line))
       break;
-    found.lines.push_back({at, found.cuts.size(), line});
-    found.cuts.insert(found.cuts.end(), line_cuts_.begin(),
-                      line_cuts_.begin() + static_cast<std::ptrdiff_t>(line.count));
+    found.lines.push_back({at, used, line});
+    used += line.count;
   }
-  found.cuts.resize(found.cuts.size() + plain::FoundLines::kCutBlock);
+  if (cuts.size() < used + block) cuts.resize(used + block);
 }
 
 }  // namespace textfile

@@ -58,7 +58,6 @@ class ReadAhead {
   const std::size_t size_;
   const std::optional<plain::Scan> scan_;
   Buffer buffers_[kBuffers];
-  std::vector<uint16_t> line_cuts_;  // the thread's, for the line it scans
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t filled_ = 0, taken_ = 0, returned_ = 0;  // buffers so far
