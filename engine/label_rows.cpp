@@ -32,6 +32,9 @@ LabelRows::LabelRows(const Sheet& s, const long* extra, std::string_view line_en
     text.append(line_end);
   }
   for (long v = 0; v < V_; ++v) text.append(line_end);
+  // The last label line's copies run on past the block's end.
+  size_ = text.size();
+  text.append(LIGNE::kReadAhead, ' ');
   block_.assign(text.begin(), text.end());
 }
 
@@ -51,7 +54,7 @@ void LabelRows::blank_label(long k) {
 
 void LabelRows::write(textfile::Writer& out, long labels) const {
   if (labels == N_) {
-    out.write_bytes(std::string_view(block_.data(), block_.size()));
+    out.write_bytes(std::string_view(block_.data(), size_));
     return;
   }
   for (const RowLine& r : lines_)

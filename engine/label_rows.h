@@ -93,16 +93,20 @@ class LabelRows {
     std::string_view on, text, off;
   };
   /// Line p of the label at row position k holding the n texts text(0) .. text(n - 1)
-  /// (string views, or Framed texts; no control byte in them, each in a line's text, or
+  /// (string views, or Framed texts; no control byte in them, each followed by
+  /// LIGNE::kReadAhead bytes that may be read, as a line's text or a read buffer's is, or
   /// empty): each followed by one blank, all cut at the label's right edge, attribute
   /// strings taking no column, and the rest of its columns blank. For the labels of every
-  /// record: the line is made in a scratch line by the same steps whatever its texts
-  /// hold (each text copied with the bytes after it, which what comes next covers), then
-  /// copied whole into the row.
+  /// record: the line is made in its place by the same steps whatever its texts hold,
+  /// each text copied with the bytes after it, which what comes next covers; the
+  /// kReadAhead bytes after its columns, which the last copies run on into (a gap, the
+  /// next label, the line end), are kept aside and put back. (Made in a scratch line and
+  /// copied, the line was read back just after it was written in pieces, which stalls.)
   template <class Text>
   [[gnu::always_inline]] void fill_line(const LinePlace& p, long k, std::size_t n, Text text) {
-    char scratch[LIGNE::capacity + LIGNE::kReadAhead];
-    char* const line = scratch;  // for put to take
+    char* const line = p.at + static_cast<std::size_t>(k - 1) * p.pitch;
+    char after[LIGNE::kReadAhead];
+    std::memcpy(after, line + p.width, sizeof after);
     std::size_t used = 0, room = static_cast<std::size_t>(C_);
     const auto put = [line, &used, &room](std::string_view bytes) {
       const std::size_t m = std::min(bytes.size(), room);
@@ -128,7 +132,7 @@ class LabelRows {
       room -= blank;
     }
     label_rows::blank_blocks(line + used, line + p.width);
-    label_rows::copy_line(p.at + static_cast<std::size_t>(k - 1) * p.pitch, line, p.width);
+    std::memcpy(line + p.width, after, sizeof after);
   }
   /// Makes the label at row position to what the label at position from is: the row,
   /// or the row before it, holds from's columns still.
@@ -152,4 +156,5 @@ class LabelRows {
   std::string_view line_end_;
   std::vector<RowLine> lines_;
   std::vector<char> block_;
+  std::size_t size_ = 0;  // of the row's bytes; the block holds kReadAhead more
 };
