@@ -112,6 +112,11 @@ struct FastLayout {
 };
 FastLayout fast_layout;
 
+// The fields take_plain_fields took where they lie, and the count of the reader's
+// refills then: they lie there only until the next one.
+FixedFields fixed_taken;
+std::size_t fixed_taken_refills = 0;
+
 void plan_fast_layout() {
   fast_layout.fields = 0;
   if (!fast_records || codage_active()) return;
@@ -135,6 +140,8 @@ int take_plain_fields() {
   // Counted from the last: a record is mostly plain but for its line end.
   int whole = most;
   while (whole > 0 && ends[whole] > ahead.size()) --whole;
+  fixed_taken = {ahead.data(), ends, static_cast<std::size_t>(whole)};
+  fixed_taken_refills = pinput->refills();
   // The copies are made in a loop of their own, which reads each field's end once.
   const char* text = ahead.data();
   std::size_t from = 0;
@@ -162,6 +169,7 @@ void read_fixed_record(bool first) {
     plan_fast_layout();
   }
   const int fields = nbrechamp - 1;
+  fixed_taken.count = 0;
   const int taken = take_plain_fields();
   fields_plain = static_cast<std::size_t>(taken);
   std::size_t total = fast_layout.ends[taken];
@@ -423,6 +431,11 @@ void read_record(bool first) {
 
 std::size_t plain_fields() {
   return fields_plain;
+}
+
+FixedFields fixed_fields() {
+  if (!FIXED || !pinput || pinput->refills() != fixed_taken_refills) return {};
+  return fixed_taken;
 }
 
 const RecordCuts* unsplit_record() {

@@ -51,6 +51,21 @@ struct RecordCuts {
 /// stores yet (null otherwise): a run may place its fields straight from its text, and
 /// leaves split_record to the next read or to the end of the run.
 const RecordCuts* unsplit_record();
+/// The latest fixed-length record's first fields as they lie in the read buffer, the
+/// bytes their stores hold (with no control byte): field k (1 to count) is
+/// text[ends[k - 1] .. ends[k]). A run may take them from there rather than from the
+/// stores it has just filled.
+struct FixedFields {
+  const char* text = nullptr;
+  const std::size_t* ends = nullptr;
+  std::size_t count = 0;
+  std::string_view field(std::size_t k) const {
+    return {text + ends[k - 1], ends[k] - ends[k - 1]};
+  }
+};
+/// Those of the record just read; none once the read buffer has taken new data since,
+/// or when it was read the plain way.
+FixedFields fixed_fields();
 /// Tests: false sends every record the plain way, read, split and cleaned by the rules
 /// alone, which the fast way must match byte for byte; true, the default, takes the fast
 /// way wherever a record allows it.

@@ -204,13 +204,32 @@ void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts&
     });
 }
 
-// The same from the stores. Out of line, as compose_framed: inlined, they make the
-// compiler build the loop of records taken the fast way worse.
+// The same from the stores (screen labels, delimited records that came the long way).
+// Out of line, as compose_framed: inlined, they make the compiler build the loop of
+// records taken the fast way worse.
 template <bool windowed>
 [[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
                                            long plain, LabelRows& rows, long k) {
   for (const PlacedLine& l : lines)
     rows.fill_line(l.place, k, l.f->count, store_texts<windowed>(stores, plain, *l.f));
+}
+
+// The same for a fixed-length record: the fields it took where they lie in the read
+// buffer come from there, their stores only cut as cleaning cuts them (the bytes just
+// copied into a store are slow to read back at once), the others from their stores.
+template <bool windowed>
+void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields& fixed,
+                        LIGNE* stores, long plain, LabelRows& rows, long k) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(
+        l.place, k, l.f->count, [&fixed, stores, plain, field = l.f->field](std::size_t t) {
+          const auto j = static_cast<std::size_t>(field[t]);
+          if (j > fixed.count) return store_text<windowed>(stores, plain, field[t]);
+          const std::string_view text = fixed.field(j);
+          const std::size_t n = plain_field_length_ahead(text.data(), text.size(), windowed);
+          stores[j].truncate(n);
+          return std::string_view(text.data(), n);
+        });
 }
 
 // The same for a run whose fields take attribute strings, from the record (from) or the
@@ -302,6 +321,8 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   const std::vector<PlacedLine> placed = placed_lines(lines, plan, rows);
   const bool framed = any_framed(placed);
   const bool straight = !placed.empty() && !framed && !compact;
+  // Fixed-length records: their labels are built in the loop too.
+  const bool fixed_straight = straight && inp_file && FIXED;
   std::vector<LabelRows::LinePlace> places;
   for (long o = 1; compact && o <= s.L; ++o) places.push_back(rows.place(o));
   // The label at row position k from the stores or with attribute strings, the
@@ -348,6 +369,10 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
         compose_from_record<true>(placed, *record, rows, n.k);
       else if (record && straight)
         compose_from_record<false>(placed, *record, rows, n.k);
+      else if (fixed_straight && plan.windowed)
+        compose_from_fixed<true>(placed, fixed_fields(), plan.texts, plain, rows, n.k);
+      else if (fixed_straight)
+        compose_from_fixed<false>(placed, fixed_fields(), plan.texts, plain, rows, n.k);
       else if (!rows_alike)
         compose(record, plain, n.k);
       previous = n.k;

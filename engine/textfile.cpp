@@ -274,6 +274,7 @@ bool Reader::fill() {
     }
   }
   if (ahead_) return fill_ahead(false);
+  ++refills_;
   ssize_t got = sys_read(fd_, own_, kSize);
   if (got <= 0) {
     ended_ = true;
@@ -290,6 +291,7 @@ bool Reader::fill() {
 // before it in front of its data.
 bool Reader::fill_ahead(bool carry_cr) {
   ReadAhead::Buffer& b = ahead_->next();
+  ++refills_;
   const std::size_t carry = carry_cr ? 1 : 0;
   buf_ = b.data() - carry;
   if (carry_cr) buf_[0] = '\r';
@@ -453,6 +455,7 @@ bool Reader::take_line_end() {
   if (pos_ + 1 == len_ && !ended_ && ahead_) {
     fill_ahead(true);
   } else if (pos_ + 1 == len_ && !ended_) {
+    ++refills_;
     buf_[0] = '\r';
     ssize_t got = sys_read(fd_, buf_ + 1, kSize - 1);
     pos_ = 0;
@@ -495,6 +498,7 @@ std::size_t Reader::read(char* buf, std::size_t n) {
 
 bool Reader::rewind() {
   if (injected_failure()) return false;
+  ++refills_;
   const bool read_ahead_stopped = ahead_ != nullptr;
   if (ahead_) {
     // Its reads moved the file on, and what it read ahead goes with it.

@@ -79,8 +79,10 @@ class Reader {
   /// holds (filled first when empty) before its first control byte (below 32, or 127):
   /// bytes that every mode reads as they lie. Nothing is taken; take(k) then takes k of
   /// them. The view is followed by LIGNE::kBlock - 1 bytes that may be read (the buffer's
-  /// slack), and lasts until the next read.
+  /// slack), and lasts until the buffer is next filled (refills() tells).
   std::string_view plain_ahead(std::size_t n);
+  /// How many times the buffer has taken new data: a view of it lasts while this stays.
+  std::size_t refills() const { return refills_; }
   /// Takes the first n bytes of buffered_text() or plain_ahead(), which a caller has used
   /// where they lie.
   void take(std::size_t n) { pos_ += std::min(n, len_ - pos_); }
@@ -120,6 +122,7 @@ class Reader {
   static constexpr std::size_t kSlack = 32;
   static_assert(kSlack >= LIGNE::kBlock - 1, "plain_ahead promises a block's slack");
   std::size_t pos_ = 0, len_ = 0;
+  std::size_t refills_ = 0;
   unsigned char own_[kSize + kSlack] = {};
   unsigned char* buf_ = own_;  // own_, or the read-ahead's buffer
   // A file of more than a buffer is read ahead from a second thread (ReadAhead), which

@@ -65,17 +65,25 @@ TEST(CleanRules, EveryPositionAndLengthAsTheRulesSay) {
 }
 
 // Texts with no control character lose only their trailing blanks, however many words
-// of blanks they end in, with blanks inside them too.
+// of blanks they end in, with blanks inside them too; measured where they lie with the
+// bytes after them read too, whatever those bytes are, the same.
 TEST(CleanRules, TrimsAtEveryLength) {
-  for (std::size_t n = 0; n <= 12; ++n)
+  for (std::size_t n = 0; n <= 16; ++n)
     for (std::size_t blanks = 0; blanks <= 20; ++blanks)
       for (std::size_t hole = 0; hole <= n; ++hole) {
         std::string s(n, 'a');
         if (hole < n) s[hole] = ' ';
         s += std::string(blanks, ' ');
-        ASSERT_EQ(plain_field_length(s.data(), s.size(), false), terminal_rule(s).size()) << s;
-        ASSERT_EQ(plain_field_length(s.data(), s.size(), true), windowed_rule(s).size()) << s;
+        const std::size_t terminal = terminal_rule(s).size(), windowed = windowed_rule(s).size();
+        ASSERT_EQ(plain_field_length(s.data(), s.size(), false), terminal) << s;
+        ASSERT_EQ(plain_field_length(s.data(), s.size(), true), windowed) << s;
+        for (char after : {'x', ' '}) {
+          const std::string line = s + std::string(LIGNE::kReadAhead, after);
+          ASSERT_EQ(plain_field_length_ahead(line.data(), s.size(), false), terminal) << s;
+          ASSERT_EQ(plain_field_length_ahead(line.data(), s.size(), true), windowed) << s;
+        }
       }
+  EXPECT_EQ(plain_field_length_ahead(nullptr, 0, false), 0u);
 }
 
 TEST(CleanRules, TheRunsChoiceMatchesTheEditionInForce) {

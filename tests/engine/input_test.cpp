@@ -32,6 +32,32 @@ class Input : public EngineTest {
   using Records = std::vector<std::vector<std::string>>;
 };
 
+// The fields a fixed-length record took where they lie are its stores' bytes, also for
+// the record whose line end comes only with the next buffer (records of 18 bytes put one
+// at 65520), read ahead or a buffer at a time on the run's thread.
+TEST_F(Input, FixedFieldsWhereTheyLieAreTheStoresBytes) {
+  std::string data;
+  for (int i = 0; i < 8000; ++i) {
+    std::string text = "record " + std::to_string(i);
+    data += text.append(16 - text.size(), '.') + "\r\n";
+  }
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "one thread");
+    textfile::set_read_ahead(ahead);
+    fixed(data, "16;1;\n");
+    int records = 0, where_they_lie = 0;
+    for (read_record(true); res; read_record(false), ++records) {
+      const FixedFields f = fixed_fields();
+      where_they_lie += f.count > 0;
+      for (std::size_t k = 1; k <= f.count; ++k)
+        ASSERT_EQ(f.field(k), champ[k].view()) << "record " << records;
+    }
+    EXPECT_EQ(records, 8000);
+    EXPECT_GT(where_they_lie, 7900);
+  }
+  textfile::set_read_ahead(true);
+}
+
 TEST_F(Input, ScreenByNameOrEmptyName) {
   delimiteur = "#";
   EXPECT_EQ(open_input("ECRAN", std::nullopt), InputKind::screen);
