@@ -296,6 +296,7 @@ bool Reader::fill_ahead(bool carry_cr) {
   buf_ = b.data() - carry;
   if (carry_cr) buf_[0] = '\r';
   found_ = &b.found;
+  found_usable_ = scan_ && ahead_->scan() == scan_;
   found_base_ = carry;
   found_next_ = 0;
   pos_ = 0;
@@ -322,14 +323,7 @@ inline bool Reader::take_found_line(std::size_t max, char sep, const Cuts& cuts,
   if (found_next_ == lines.size() || lines[found_next_].start != at) return false;
   const plain::FoundLines::Found& f = lines[found_next_++];
   line = f.line;
-  // A few cuts a line, copied a block at a time (the found cuts end with a block of
-  // slack): a call to copy them would cost more.
-  const uint16_t* from = found_->cuts.data() + f.cut_at;
-  constexpr std::size_t block = plain::FoundLines::kCutBlock;
-  if (line.count <= block && cuts.most >= block)
-    std::memcpy(cuts.at, from, block * sizeof *from);
-  else
-    std::copy_n(from, line.count, cuts.at);
+  copy_cuts(*found_, f, cuts);
   return true;
 }
 
@@ -398,7 +392,7 @@ std::size_t Reader::read_line(char* line, std::size_t max) {
   return line_into(line, max);
 }
 
-bool Reader::take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) {
+bool Reader::take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts) {
   if (mode_ != Mode::text || sep == '\n' || sep == '\r' || sep == kEndOfData || sep == 0)
     return false;
   // An empty buffer is filled as the plain way would fill it.
@@ -504,6 +498,7 @@ bool Reader::rewind() {
     // Its reads moved the file on, and what it read ahead goes with it.
     ahead_.reset();
     found_ = nullptr;
+    found_usable_ = false;
     buf_ = own_;
     pos_ = len_ = 0;
     full_read_ = false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,7 +68,22 @@ class Reader {
   /// buffer and max characters: the line goes into out without its line end, where sep
   /// stands goes into cuts, and the line end is taken. False, nothing taken, for any other
   /// line: read_line then takes it the plain way.
-  bool take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
+  bool take_plain_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts) {
+    // Inline for the line the reading thread found where the reader stands, for the same
+    // max, sep and most: most lines of a big file.
+    if (found_usable_ && found_next_ < found_->lines.size()) {
+      const plain::FoundLines::Found& f = found_->lines[found_next_];
+      if (f.start + found_base_ == pos_ && *scan_ == plain::Scan{max, sep, cuts.most}) {
+        ++found_next_;
+        copy_cuts(*found_, f, cuts);
+        cuts.count = f.line.count;
+        out.assign_padded(std::string_view(reinterpret_cast<const char*>(buf_ + pos_), f.line.end));
+        pos_ += f.line.taken;
+        return true;
+      }
+    }
+    return take_line_scanned(out, max, sep, cuts);
+  }
   /// In text mode, the bytes read ahead and not yet taken, as the file holds them (a line
   /// end still CR LF, an end-of-data byte not yet seen for one), for a caller that scans
   /// them where they lie and then takes what it used with skip; empty in binary mode.
@@ -78,7 +94,7 @@ class Reader {
   /// The next bytes of the data, in either mode, as many of the first n as the buffer
   /// holds (filled first when empty) before its first control byte (below 32, or 127):
   /// bytes that every mode reads as they lie. Nothing is taken; take(k) then takes k of
-  /// them. The view is followed by LIGNE::kBlock - 1 bytes that may be read (the buffer's
+  /// them. The view is followed by LIGNE::kReadAhead bytes that may be read (the buffer's
   /// slack), and lasts until the buffer is next filled (refills() tells).
   std::string_view plain_ahead(std::size_t n);
   /// How many times the buffer has taken new data: a view of it lasts while this stays.
@@ -111,6 +127,18 @@ class Reader {
   bool may_read_ahead() const;
   bool fill_ahead(bool carry_cr);
   bool take_found_line(std::size_t max, char sep, const Cuts& cuts, plain::Line& line);
+  bool take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
+  // A few cuts a line, copied a block at a time (the found cuts end with a block of
+  // slack): a call to copy them would cost more.
+  static void copy_cuts(const plain::FoundLines& found, const plain::FoundLines::Found& f,
+                        const Cuts& cuts) {
+    const uint16_t* from = found.cuts.data() + f.cut_at;
+    constexpr std::size_t block = plain::FoundLines::kCutBlock;
+    if (f.line.count <= block && cuts.most >= block)
+      std::memcpy(cuts.at, from, block * sizeof *from);
+    else
+      std::copy_n(from, f.line.count, cuts.at);
+  }
 
   int fd_;
   Mode mode_;
@@ -120,7 +148,7 @@ class Reader {
   static constexpr std::size_t kSize = 1 << 16;
   // Slack after the data, so that a scan may load two whole blocks at its last bytes.
   static constexpr std::size_t kSlack = 32;
-  static_assert(kSlack >= LIGNE::kBlock - 1, "plain_ahead promises a block's slack");
+  static_assert(kSlack >= LIGNE::kReadAhead, "plain_ahead promises a read-ahead's slack");
   std::size_t pos_ = 0, len_ = 0;
   std::size_t refills_ = 0;
   unsigned char own_[kSize + kSlack] = {};
@@ -134,6 +162,7 @@ class Reader {
   const plain::FoundLines* found_ = nullptr;  // of the buffer read ahead
   std::size_t found_base_ = 0;                // where its data starts in buf_
   std::size_t found_next_ = 0;                // the first of its lines not yet passed
+  bool found_usable_ = false;                 // found_ for scan_, which the run asks
 };
 
 /// A file or device open for writing, emptied first, buffered.
