@@ -409,7 +409,7 @@ bool Reader::take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts
   return true;
 }
 
-std::string_view Reader::plain_ahead(std::size_t n) {
+std::string_view Reader::plain_ahead_scanned(std::size_t n) {
   if (pos_ == len_ && !fill()) return {};
   const unsigned char* p = buf_ + pos_;
   const std::size_t scan = std::min(n, len_ - pos_);
@@ -437,7 +437,7 @@ bool Reader::skip(std::string_view prefix) {
   return true;
 }
 
-bool Reader::take_line_end() {
+bool Reader::take_line_end_at_edge() {
   if (pos_ == len_ && !fill()) return false;
   if (buf_[pos_] == '\n') {
     ++pos_;

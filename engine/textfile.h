@@ -96,7 +96,14 @@ class Reader {
   /// bytes that every mode reads as they lie. Nothing is taken; take(k) then takes k of
   /// them. The view is followed by LIGNE::kReadAhead bytes that may be read (the buffer's
   /// slack), and lasts until the buffer is next filled (refills() tells).
-  std::string_view plain_ahead(std::size_t n);
+  std::string_view plain_ahead(std::size_t n) {
+    // Inline for a buffer read ahead, which comes with its control bytes mapped (a
+    // carriage return carried in front of it is one): every record of a big file.
+    if (found_ && pos_ >= found_base_ && pos_ < len_)
+      return {reinterpret_cast<const char*>(buf_ + pos_),
+              std::min({n, len_ - pos_, found_->plain_from(pos_ - found_base_)})};
+    return plain_ahead_scanned(n);
+  }
   /// How many times the buffer has taken new data: a view of it lasts while this stays.
   std::size_t refills() const { return refills_; }
   /// Takes the first n bytes of buffered_text() or plain_ahead(), which a caller has used
@@ -106,7 +113,19 @@ class Reader {
   bool skip(std::string_view prefix);
   /// Takes the line end that comes next, if one does (CR LF too, in text mode): after a
   /// line read to its limit, it tells that the line was whole. True when it took one.
-  bool take_line_end();
+  bool take_line_end() {
+    // Inline when the line end lies whole in the buffer: the end of most records.
+    if (pos_ + 1 < len_) {
+      if (buf_[pos_] == '\n') {
+        ++pos_;
+        return true;
+      }
+      if (mode_ == Mode::binary || buf_[pos_] != '\r' || buf_[pos_ + 1] != '\n') return false;
+      pos_ += 2;
+      return true;
+    }
+    return take_line_end_at_edge();
+  }
   /// Reads as fread does: up to n bytes; returns how many were read.
   std::size_t read(char* buf, std::size_t n);
   /// Goes back to the first byte; false when the file cannot be positioned.
@@ -128,6 +147,8 @@ class Reader {
   bool fill_ahead(bool carry_cr);
   bool take_found_line(std::size_t max, char sep, const Cuts& cuts, plain::Line& line);
   bool take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
+  std::string_view plain_ahead_scanned(std::size_t n);
+  bool take_line_end_at_edge();
   // A few cuts a line, copied a block at a time (the found cuts end with a block of
   // slack): a call to copy them would cost more.
   static void copy_cuts(const plain::FoundLines& found, const plain::FoundLines::Found& f,
