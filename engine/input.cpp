@@ -117,8 +117,33 @@ FastLayout fast_layout;
 FixedFields fixed_taken;
 std::size_t fixed_taken_refills = 0;
 
+// A run that places the fields of fixed-length records from where they lie
+// (fixed_fields) has their stores take them only when they must (owing): before the
+// read buffer may take new data, before the plain way reads over them, and when the run
+// ends. owed_count: the fields of fixed_taken the stores owe, each as the run cut it
+// (owed_cut, for the fields flagged in owed_cuts: bit k for field k).
+bool owing = false;
+std::size_t owed_count = 0;
+std::size_t owed_cut[NCHAMP];
+uint64_t owed_cuts = 0;
+static_assert(NCHAMP <= 64, "a bit for each field");
+// The bytes the buffer must hold for a record to be read without its taking new data:
+// twice the layout's (CR LF is two bytes and one character in text mode), and a line end.
+std::size_t record_reach = 0;
+
+// The stores of the fields owed past the first `from` take them.
+void pay_owed(const FixedFields& taken, std::size_t from) {
+  for (std::size_t k = from + 1; k <= owed_count; ++k) {
+    champ[k].assign_padded(taken.field(k));
+    if (owed_cuts >> k & 1) champ[k].truncate(owed_cut[k]);
+  }
+  owed_count = std::min(owed_count, from);
+}
+
 void plan_fast_layout() {
   fast_layout.fields = 0;
+  record_reach = 2;
+  for (int k = 1; k < nbrechamp; ++k) record_reach += 2 * static_cast<std::size_t>(width_of(lc[k]));
   if (!fast_records || codage_active()) return;
   const int fields = std::min(nbrechamp - 1, edition().field_stores);
   for (int k = 1; k <= fields; ++k) {
@@ -131,8 +156,9 @@ void plan_fast_layout() {
 
 // The fields of the record that lie whole in the read buffer before its first control
 // byte are taken where they lie: they hold neither a control byte nor a zero byte, and
-// read as they lie in either mode. Returns how many, from field 1.
-int take_plain_fields() {
+// read as they lie in either mode. Returns how many, from field 1; their stores get them
+// unless owe.
+int take_plain_fields(bool owe) {
   const int most = fast_layout.fields;
   if (most == 0) return 0;
   const std::size_t* ends = fast_layout.ends;
@@ -142,6 +168,8 @@ int take_plain_fields() {
   while (whole > 0 && ends[whole] > ahead.size()) --whole;
   fixed_taken = {ahead.data(), ends, static_cast<std::size_t>(whole)};
   fixed_taken_refills = pinput->refills();
+  pinput->take(ends[whole]);
+  if (owe) return whole;
   // The copies are made in a loop of their own, which reads each field's end once.
   const char* text = ahead.data();
   std::size_t from = 0;
@@ -150,7 +178,6 @@ int take_plain_fields() {
     champ[k].assign_padded(std::string_view(text + from, to - from));
     from = to;
   }
-  pinput->take(from);
   return whole;
 }
 
@@ -169,8 +196,20 @@ void read_fixed_record(bool first) {
     plan_fast_layout();
   }
   const int fields = nbrechamp - 1;
+  const FixedFields before = fixed_taken;
+  // The stores may owe the fields of a record that lies whole in the buffer.
+  const bool owe = owing && pinput->bytes_buffered() >= record_reach;
+  if (!owe && owed_count) pay_owed(before, 0);
   fixed_taken.count = 0;
-  const int taken = take_plain_fields();
+  const int taken = take_plain_fields(owe);
+  if (owe) {
+    // Those of the record before that this one does not take over go into their stores
+    // before the plain way reads over them, or the data ends.
+    if (owed_count > static_cast<std::size_t>(taken))
+      pay_owed(before, static_cast<std::size_t>(taken));
+    owed_count = static_cast<std::size_t>(taken);
+    owed_cuts = 0;
+  }
   fields_plain = static_cast<std::size_t>(taken);
   std::size_t total = fast_layout.ends[taken];
   if (taken > 0) etat = static_cast<int>(total - fast_layout.ends[taken - 1]);
@@ -418,6 +457,7 @@ void read_record(bool first) {
     for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
     stores_filled = 0;
     record_plain = split_owed = false;  // what mes held then is no record of this run
+    owed_count = 0;
   }
   if (first && codage_active()) start_encoded_reading(*pinput);
   if (FIXED) {
@@ -436,6 +476,18 @@ std::size_t plain_fields() {
 FixedFields fixed_fields() {
   if (!FIXED || !pinput || pinput->refills() != fixed_taken_refills) return {};
   return fixed_taken;
+}
+
+void owe_fixed_fields(bool on) {
+  if (!on) pay_owed(fixed_taken, 0);
+  owing = on;
+}
+
+void cut_fixed_field(std::size_t k, std::size_t n) {
+  if (k > owed_count) return champ[k].truncate(n);
+  // Placed twice, a field is cut alike twice.
+  owed_cut[k] = n;
+  owed_cuts |= uint64_t{1} << k;
 }
 
 const RecordCuts* unsplit_record() {

@@ -66,6 +66,14 @@ struct FixedFields {
 /// Those of the record just read; none once the read buffer has taken new data since,
 /// or when it was read the plain way.
 FixedFields fixed_fields();
+/// On: for a run that places the fields fixed_fields gives from there, and only cuts
+/// their stores (cut_fixed_field), the stores take those fields only when they must
+/// (before the read buffer may take new data, or the plain way reads over them), as the
+/// run cut them. Off: the stores take what they owe now, and each record's fields as it
+/// is read. A run turns it off before it ends.
+void owe_fixed_fields(bool on);
+/// Field k (from 1) of the record just read, cleaned by the run, keeps its first n bytes.
+void cut_fixed_field(std::size_t k, std::size_t n);
 /// Tests: false sends every record the plain way, read, split and cleaned by the rules
 /// alone, which the fast way must match byte for byte; true, the default, takes the fast
 /// way wherever a record allows it.

@@ -215,8 +215,8 @@ template <bool windowed>
 }
 
 // The same for a fixed-length record: the fields it took where they lie in the read
-// buffer come from there, their stores only cut as cleaning cuts them (the bytes just
-// copied into a store are slow to read back at once), the others from their stores.
+// buffer come from there, their stores only cut as cleaning cuts them (owe_fixed_fields),
+// the others from their stores.
 template <bool windowed>
 void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields& fixed,
                         LIGNE* stores, long plain, LabelRows& rows, long k) {
@@ -227,7 +227,7 @@ void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields&
           if (j > fixed.count) return store_text<windowed>(stores, plain, field[t]);
           const std::string_view text = fixed.field(j);
           const std::size_t n = plain_field_length_ahead(text.data(), text.size(), windowed);
-          stores[j].truncate(n);
+          cut_fixed_field(j, n);
           return std::string_view(text.data(), n);
         });
 }
@@ -342,6 +342,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
                                                                    k);
   };
 
+  owe_fixed_fields(fixed_straight);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -380,6 +381,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       end_of_label(s, n, print);
     }
   }
+  owe_fixed_fields(false);
   if (from_record) settle_last_record(plan, s.L, compact);
 }
 

@@ -104,6 +104,8 @@ class Reader {
               std::min({n, len_ - pos_, found_->plain_from(pos_ - found_base_)})};
     return plain_ahead_scanned(n);
   }
+  /// The bytes of data in the buffer not yet taken: reads of no more leave it as it is.
+  std::size_t bytes_buffered() const { return len_ - pos_; }
   /// How many times the buffer has taken new data: a view of it lasts while this stays.
   std::size_t refills() const { return refills_; }
   /// Takes the first n bytes of buffered_text() or plain_ahead(), which a caller has used

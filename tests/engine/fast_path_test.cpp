@@ -206,4 +206,34 @@ TEST(FastPath, PrintsWhatThePlainWayPrints) {
   }
 }
 
+// Fixed-length records, one of them ending with its line end in the next buffer (records
+// of 18 bytes put one at 65520), read ahead or not: the fields the run placed from where
+// they lay must have reached their stores, as cleaning cut them, before the buffer took
+// new data, and at the end-of-data byte (the last record's second field stays in its
+// store).
+TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
+  std::string job(1, 4);  // the terminal program, fixed-length records
+  const auto int16 = [&job](int v) {
+    job += static_cast<char>(v & 0xff);
+    job += static_cast<char>((v >> 8) & 0xff);
+  };
+  // N C L M H, then V R P and the count as the job's bytes give them (no empty line,
+  // 8 rows, no alignment page), the delimiter, the displacement.
+  for (int v : {3, 20, 2, 0, 2, 2, 10, 2, 2}) int16(v);
+  job += ';';
+  int16(0);
+  job += "\n\n1+2\t2+3\n\n\n8;8;1;\r\n";
+  for (int i = 0; i < 8000; ++i) {
+    std::string text = "record " + std::to_string(i);
+    job += text.append(16 - text.size(), i % 3 ? ' ' : '.') + "\r\n";
+  }
+  // The end-of-data byte, with bytes after it.
+  job += "\x1a" + std::string(200, 'z');
+  for (bool ahead : {false, true}) {
+    textfile::set_read_ahead(ahead);
+    EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, "octets"), "") << (ahead ? "read ahead" : "");
+  }
+  textfile::set_read_ahead(true);
+}
+
 }  // namespace
