@@ -315,7 +315,8 @@ bool Reader::fill_ahead(bool carry_cr) {
 inline bool Reader::take_found_line(std::size_t max, char sep, const Cuts& cuts,
                                     plain::Line& line) {
   // A carriage return carried in front of the data starts no line found.
-  if (!found_ || pos_ < found_base_ || *scan_ != plain::Scan{max, sep, cuts.most}) return false;
+  if (!found_usable_ || pos_ < found_base_ || *scan_ != plain::Scan{max, sep, cuts.most})
+    return false;
   const auto& lines = found_->lines;
   const std::size_t at = pos_ - found_base_;
   // Lines that went the plain way are passed over.
