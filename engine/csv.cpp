@@ -253,34 +253,49 @@ struct Fields {
   return static_cast<int>(std::min(sink.field, sink.last) - fields);
 }
 
-// The split of most records: each field unquoted up to its delimiter, or in quotes
-// that close right before its delimiter (or the record's end), goes straight into its
-// store in one copy. At the first field of any other kind (a doubled quote, text after
-// the closing quote) the walk takes over from there. Returns the number of fields
-// stored.
-template <bool quoting>  // with a quote for a delimiter no field is ever quoted
-int split_fast(const LIGNE& mes, char d, LIGNE* fields, int stores) {
-  const char* text = mes.c_str();
-  const std::size_t n = mes.size();
+// The walk of most records: each field unquoted up to its delimiter, or in quotes that
+// close right before its delimiter (or the record's end), is one piece of the text,
+// take(k, from, to) for field k (from 1). It stops at the first field of any other kind
+// (a doubled quote, text after the closing quote), once that field's first piece, up to
+// the quote at q, is taken. Fields beyond stores are passed over.
+struct WholeFields {
+  int taken;            // the fields taken
+  bool closed = false;  // it took the last field, its quotes closed (if it had any)
+  int odd = 0;          // the field it stopped at, or 0
+  std::size_t q = 0;    // where that field's first piece ends
+};
+template <bool quoting, class Take>  // with a quote for a delimiter no field is ever quoted
+WholeFields whole_fields(const char* text, std::size_t n, char d, int stores, Take take) {
   // At the text's end text[pos] is its terminating zero, which opens no quotes.
-  LIGNE* const last = fields + stores;
   std::size_t pos = 0;
-  for (LIGNE* field = fields + 1; field <= last; ++field) {
+  for (int k = 1; k <= stores; ++k) {
     if (!quoting || text[pos] != '"') {
       const std::size_t e = find(text, pos, n, d);
-      field->assign_plain(mes, pos, e - pos);
-      if (e == n) return static_cast<int>(field - fields);
+      take(k, pos, e);
+      if (e == n) return {k, true};
       pos = e + 1;
       continue;
     }
     const std::size_t from = pos + 1;
     const std::size_t q = find(text, from, n, '"');
-    field->assign_plain(mes, from, q - from);
-    if (q + 1 >= n) return static_cast<int>(field - fields);
-    if (text[q + 1] != d) return split_on(mes, d, fields, field, last, q);
+    take(k, from, q);
+    if (q + 1 >= n) return {k, q < n};
+    if (text[q + 1] != d) return {k, false, k, q};
     pos = q + 2;
   }
-  return stores;
+  return {stores};
+}
+
+// The split of most records in one copy a field; at a field of any other kind the walk
+// takes over from there. Returns the number of fields stored.
+template <bool quoting>
+int split_fast(const LIGNE& mes, char d, LIGNE* fields, int stores) {
+  const WholeFields w = whole_fields<quoting>(mes.c_str(), mes.size(), d, stores,
+                                              [&](int k, std::size_t from, std::size_t to) {
+                                                fields[k].assign_plain(mes, from, to - from);
+                                              });
+  if (w.odd) return split_on(mes, d, fields, fields + w.odd, fields + stores, w.q);
+  return w.taken;
 }
 
 At end_state(const LIGNE& line, char d, At at) {
@@ -332,14 +347,9 @@ LIGNE part;
 
 }  // namespace
 
-bool read_csv_record(LIGNE& mes, char d, LineSource next_line) {
-  bool cut = false;
-  // The first line goes straight into the record: most records are one line.
-  if (!next_line(mes, cut)) {
-    mes.clear();
-    return false;
-  }
-  if (cut || !surely_closed(mes, d)) read_on(mes, d, next_line, cut);
+bool read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut) {
+  if (!cut && surely_closed(mes, d)) return false;
+  read_on(mes, d, next_line, cut);
   return true;
 }
 
@@ -361,4 +371,18 @@ int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* 
   });
   if (control) *control = has_control(mes.c_str(), mes.size());
   return current;
+}
+
+bool cut_csv_record(const LIGNE& mes, char d, int stores, CsvCuts& cuts, bool no_control) {
+  if (!no_control && any_control(mes.c_str(), mes.size())) return false;
+  const auto take = [&cuts](int k, std::size_t from, std::size_t to) {
+    cuts.starts[k - 1] = static_cast<uint16_t>(from);
+    cuts.ends[k - 1] = static_cast<uint16_t>(to);
+  };
+  stores = std::max(stores, 0);
+  const WholeFields w = d == '"' ? whole_fields<false>(mes.c_str(), mes.size(), d, stores, take)
+                                 : whole_fields<true>(mes.c_str(), mes.size(), d, stores, take);
+  cuts.count = static_cast<std::size_t>(w.taken);
+  cuts.closed = w.closed;
+  return w.odd == 0;
 }

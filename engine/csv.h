@@ -4,6 +4,9 @@
 // not part of the text. Unquoted fields are read as in any delimited file. Records are
 // read and split 16 bytes at a time, unless set_fast_records(false) sends them through
 // the plain walk over their bytes, which the fast way must match exactly.
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/job.h"
 #include "engine/ligne.h"
 #include "engine/options.h"
@@ -19,10 +22,12 @@ inline char csv_delimiter() {
 /// line end, setting cut when the line goes on in the next read; false at the end.
 using LineSource = bool (*)(LIGNE& into, bool& cut);
 
-/// Reads the next record into mes, without its line end: the data's lines are joined
-/// while a quoted field is open, each line end inside the quotes becoming one blank. What
-/// does not fit mes is read and dropped up to the record's end. False when no line was read.
-bool read_csv_record(LIGNE& mes, char d, LineSource next_line);
+/// A record is read into mes without its line end, its first line as any line, then the
+/// data's lines after it joined while a quoted field is open, each line end inside the
+/// quotes becoming one blank; what does not fit mes is read and dropped up to the
+/// record's end. This reads those after the first (cut when that one goes on in the
+/// next read); false when it read none (the quotes were surely closed).
+bool read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut);
 
 /// Splits the record in mes at each d outside quotes into fields[1] ... fields[stores],
 /// quotes taken away; fields beyond stores are ignored. Returns the number of fields
@@ -30,3 +35,19 @@ bool read_csv_record(LIGNE& mes, char d, LineSource next_line);
 /// whether mes holds any control byte (the delimiter too), which the split finds on its
 /// way through the record.
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control = nullptr);
+
+/// Where the fields of a record lie in it: field k (from 1) is its bytes starts[k - 1] to
+/// ends[k - 1], for the count fields it has.
+struct CsvCuts {
+  uint16_t* starts;
+  uint16_t* ends;
+  std::size_t count = 0;
+  bool closed = false;  ///< its last field was cut too, and it leaves no quotes open
+};
+/// The cuts of the record in mes when it holds no control byte (the delimiter neither)
+/// and each of its fields up to the stores'th is its text in one piece (unquoted, or in
+/// quotes that close right before its delimiter or the record's end): the fields
+/// split_csv_record would store, as they lie. False for any other record. no_control:
+/// the caller knows mes holds no control byte. A record's first line that is cut closed
+/// is the whole record.
+bool cut_csv_record(const LIGNE& mes, char d, int stores, CsvCuts& cuts, bool no_control = false);

@@ -23,20 +23,23 @@ bool fast_records = true;
 // record's cuts in the other array, so that a record read the long way, or none at all,
 // leaves the latest one's cuts whole.
 uint16_t cuts_of[2][NCHAMP];
-std::size_t cut_counts[2] = {};
 int latest_cuts = 0;
 // The latest record came the fast way and is not split yet; split_owed: the run has
 // placed it straight from its text.
 bool record_plain = false;
 bool split_owed = false;
+// Where it lies, its fields starting where quoted_starts says when it is a spreadsheet
+// record.
+RecordCuts latest_record{};
+uint16_t quoted_starts[NCHAMP];
 std::size_t fields_plain = 0;
 
 uint16_t* next_cuts() {
   return cuts_of[1 - latest_cuts];
 }
-void take_next_cuts(std::size_t count) {
+void take_next_cuts(std::size_t count, const uint16_t* starts = nullptr) {
   latest_cuts = 1 - latest_cuts;
-  cut_counts[latest_cuts] = count;
+  latest_record = {mes.c_str(), cuts_of[latest_cuts], count, starts};
 }
 
 // The stores past this one are known empty: they were emptied when a run started or by
@@ -249,16 +252,51 @@ void read_fixed_record(bool first) {
 // A line of a spreadsheet export, as read_record_line reads it: the fast way takes a
 // plain one (no control byte, its line end in the read buffer) at once, as the reading
 // thread found it when it did.
-bool read_csv_line(LIGNE& into, bool& cut) {
-  if (fast_records && !codage_active()) {
-    uint16_t no_cut[1];
-    textfile::Reader::Cuts cuts{no_cut, 0};
-    if (pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts)) {
-      cut = false;
-      return true;
-    }
-  }
+bool take_csv_line(LIGNE& into) {
+  if (!fast_records || codage_active()) return false;
+  uint16_t no_cut[1];
+  textfile::Reader::Cuts cuts{no_cut, 0};
+  return pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts);
+}
+
+bool read_long_csv_line(LIGNE& into, bool& cut) {
+  // A record the run placed straight from mes is split before the long way reads a
+  // record's first line over it (or finds none), as a delimited record is.
+  if (&into == &mes && split_owed) split_record();
   return read_record_line(into, cut);
+}
+
+bool read_csv_line(LIGNE& into, bool& cut) {
+  if (!take_csv_line(into)) return read_long_csv_line(into, cut);
+  cut = false;
+  return true;
+}
+
+// A spreadsheet record, read into mes (read_rest_of_csv_record): when its fields lie
+// whole in it, it is cut there, and split only when it must be, as a delimited record
+// taken the fast way; a first line taken the fast way (no control byte but its
+// delimiters) and cut with its quotes closed is the whole record, with no more looking.
+void read_spreadsheet_record(char d) {
+  bool cut = false;
+  const bool plain = take_csv_line(mes);
+  if (!plain && !read_long_csv_line(mes, cut)) {
+    mes.clear();
+    res = record_plain = split_owed = false;
+    return;
+  }
+  // The record read replaced the one owed, or that one was split first.
+  res = true;
+  split_owed = false;
+  const auto printable = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; };
+  const int stores = edition().field_stores;
+  CsvCuts cuts{quoted_starts, next_cuts()};
+  bool whole = fast_records && cut_csv_record(mes, d, stores, cuts, plain && printable(d));
+  if (!(whole && cuts.closed && !cut) &&
+      read_rest_of_csv_record(
+          mes, d, [](LIGNE& into, bool& c) { return read_csv_line(into, c); }, cut))
+    whole = fast_records && cut_csv_record(mes, d, stores, cuts);
+  if (whole) take_next_cuts(cuts.count, quoted_starts);
+  record_plain = whole;
 }
 
 char delimiter_char() {
@@ -329,8 +367,7 @@ bool cut_read_record(char d) {
 void read_delimited_record() {
   closing_delimiter_implied = false;
   if (const char d = csv_delimiter()) {
-    record_plain = false;
-    res = read_csv_record(mes, d, [](LIGNE& into, bool& cut) { return read_csv_line(into, cut); });
+    read_spreadsheet_record(d);
     return;
   }
   if (take_plain_record()) {
@@ -493,9 +530,7 @@ void cut_fixed_field(std::size_t k, std::size_t n) {
 const RecordCuts* unsplit_record() {
   if (!record_plain) return nullptr;
   split_owed = true;
-  static RecordCuts cuts;
-  cuts = {mes.c_str(), cuts_of[latest_cuts], cut_counts[latest_cuts]};
-  return &cuts;
+  return &latest_record;
 }
 
 void set_fast_records(bool on) {
@@ -511,10 +546,11 @@ namespace {
 // The split of a record taken the fast way: its cuts are known. Returns the number of
 // fields stored.
 int split_plain_record() {
-  const uint16_t* cut_at = cuts_of[latest_cuts];
-  const std::size_t cut_count = cut_counts[latest_cuts];
+  const uint16_t* cut_at = latest_record.ends;
+  const std::size_t cut_count = latest_record.count;
   std::size_t at = 0;
   for (std::size_t k = 0; k < cut_count; ++k) {
+    if (latest_record.starts) at = latest_record.starts[k];
     champ[k + 1].assign_plain(mes, at, cut_at[k] - at);
     at = cut_at[k] + 1u;
   }

@@ -41,11 +41,14 @@ void split_record();
 std::size_t plain_fields();
 /// A record whose line holds no control byte but its delimiters, as read: field k
 /// (from 1) is text[ends[k - 2] + 1 .. ends[k - 1]) (from 0 for the first field), for the
-/// count fields it has; the stores after them are empty.
+/// count fields it has; the stores after them are empty. A spreadsheet record with no
+/// control byte whose fields lie whole in it (cut_csv_record) has starts: field k is
+/// text[starts[k - 1] .. ends[k - 1]).
 struct RecordCuts {
   const char* text;
   const uint16_t* ends;
   std::size_t count;
+  const uint16_t* starts = nullptr;
 };
 /// The latest record, when it came the fast way and no split has taken it into the
 /// stores yet (null otherwise): a run may place its fields straight from its text, and

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/clean.h"
+#include "engine/csv.h"
 #include "engine/input.h"
 #include "engine/label_rows.h"
 #include "engine/options.h"
@@ -15,15 +16,20 @@ namespace run_parts {
 namespace {
 
 // Field k (from 1) of a record taken the fast way, as it stands; the stores after a
-// record's fields are empty.
-inline std::string_view record_field(const RecordCuts& r, std::size_t k) {
+// record's fields are empty. quoted: a spreadsheet record, which says where each field
+// starts.
+template <bool quoted>
+[[gnu::always_inline]] inline std::string_view record_field(const RecordCuts& r, std::size_t k) {
   if (k > r.count) return {};
-  const std::size_t start = k == 1 ? 0 : r.ends[k - 2] + 1u;
+  const std::size_t start = quoted ? r.starts[k - 1] : k == 1 ? 0 : r.ends[k - 2] + 1u;
   return {r.text + start, r.ends[k - 1] - start};
+}
+inline std::string_view record_field(const RecordCuts& r, std::size_t k) {
+  return r.starts ? record_field<true>(r, k) : record_field<false>(r, k);
 }
 
 // A field that holds no control byte as cleaning leaves it.
-inline std::string_view trimmed(std::string_view text, bool windowed) {
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text, bool windowed) {
   return text.substr(0, plain_field_length(text.data(), text.size(), windowed));
 }
 
@@ -167,9 +173,9 @@ bool any_framed(const std::vector<PlacedLine>& lines) {
 }
 
 // Field j of a record taken the fast way, as cleaning leaves it.
-template <bool windowed>
-std::string_view record_text(const RecordCuts& record, int16_t j) {
-  return trimmed(record_field(record, static_cast<std::size_t>(j)), windowed);
+template <bool windowed, bool quoted>
+[[gnu::always_inline]] inline std::string_view record_text(const RecordCuts& record, int16_t j) {
+  return trimmed(record_field<quoted>(record, static_cast<std::size_t>(j)), windowed);
 }
 
 // Store j cleaned in place (stores 1..plain need only a trim).
@@ -183,35 +189,42 @@ template <bool windowed>
   return text.view();
 }
 
-// The texts of a line's fields from the stores, for LabelRows::fill_line.
+// Where the fields of labels built straight come from: a record taken the fast way
+// (its fields only trimmed, as their stores would be), or the stores. text(j) is field j
+// as cleaning leaves it, raw(j) as it stands, for the lines left out.
+template <bool windowed, bool quoted>
+struct FromRecord {
+  RecordCuts record;
+  std::string_view raw(int16_t j) const {
+    return record_field<quoted>(record, static_cast<std::size_t>(j));
+  }
+  std::string_view text(int16_t j) const { return record_text<windowed, quoted>(record, j); }
+};
 template <bool windowed>
-auto store_texts(LIGNE* stores, long plain, const LineFields& f) {
-  return [stores, plain, field = f.field](std::size_t t) {
-    return store_text<windowed>(stores, plain, field[t]);
-  };
+struct FromStores {
+  LIGNE* stores;
+  long plain;
+  std::string_view raw(int16_t j) const { return stores[j].view(); }
+  std::string_view text(int16_t j) const { return store_text<windowed>(stores, plain, j); }
+};
+
+// The label at row position k built straight, as compose_by_columns builds it in more
+// steps: from a delimited record taken the fast way, most labels of most runs.
+template <class Source>
+[[gnu::always_inline]] inline void compose_straight(const std::vector<PlacedLine>& lines,
+                                                    Source source, LabelRows& rows, long k) {
+  for (const PlacedLine& l : lines)
+    rows.fill_line(l.place, k, l.f->count,
+                   [source, field = l.f->field](std::size_t t) { return source.text(field[t]); });
 }
 
-// The label at row position k built straight from a record taken the fast way, as
-// compose_by_columns builds it in more steps, its fields from the record's text: most
-// labels of most runs.
-template <bool windowed>
-void compose_from_record(const std::vector<PlacedLine>& lines, const RecordCuts& from,
-                         LabelRows& rows, long k) {
-  const RecordCuts record = from;
-  for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.f->count, [record, field = l.f->field](std::size_t t) {
-      return record_text<windowed>(record, field[t]);
-    });
-}
-
-// The same from the stores (screen labels, delimited records that came the long way).
-// Out of line, as compose_framed: inlined, they make the compiler build the loop of
-// records taken the fast way worse.
-template <bool windowed>
-[[gnu::noinline]] void compose_from_stores(const std::vector<PlacedLine>& lines, LIGNE* stores,
-                                           long plain, LabelRows& rows, long k) {
-  for (const PlacedLine& l : lines)
-    rows.fill_line(l.place, k, l.f->count, store_texts<windowed>(stores, plain, *l.f));
+// The same from the stores (screen labels, delimited records that came the long way) or
+// a spreadsheet record. Out of line, as compose_framed: inlined, they make the compiler
+// build the loop of records taken the fast way worse.
+template <class Source>
+[[gnu::noinline]] void compose_straight_apart(const std::vector<PlacedLine>& lines, Source source,
+                                              LabelRows& rows, long k) {
+  compose_straight(lines, source, rows, k);
 }
 
 // The same for a fixed-length record: the fields it took where they lie in the read
@@ -232,37 +245,64 @@ void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields&
         });
 }
 
-// The same for a run whose fields take attribute strings, from the record (from) or the
-// stores.
-template <bool windowed>
-[[gnu::noinline]] void compose_framed(const std::vector<PlacedLine>& lines, const RecordCuts* from,
-                                      LIGNE* stores, long plain, const Framing& framing,
-                                      LabelRows& rows, long k) {
+// The same for a run whose fields take attribute strings.
+template <class Source>
+[[gnu::noinline]] void compose_framed(const std::vector<PlacedLine>& lines, Source source,
+                                      const Framing& framing, LabelRows& rows, long k) {
   for (const PlacedLine& l : lines)
     rows.fill_line(l.place, k, l.f->count, [&](std::size_t t) {
       const int16_t j = l.f->field[t];
-      const std::string_view text =
-          from ? record_text<windowed>(*from, j) : store_text<windowed>(stores, plain, j);
+      const std::string_view text = source.text(j);
       if (!l.f->framed[t]) return LabelRows::Framed{{}, text, {}};
       return LabelRows::Framed{framing.on[j], text, framing.off[j]};
     });
 }
 
-// The label at row position k from the stores when lines may be left out, as
-// compose_by_columns builds it in more steps: the lines after a line left out move up
-// (places holds where each line of the label lies), and those left at the bottom are
-// blanked.
-template <bool windowed>
+// The label at row position k when lines may be left out, as compose_by_columns builds
+// it in more steps: the lines after a line left out move up (places holds where each
+// line of the label lies), and those left at the bottom are blanked.
+template <class Source>
 [[gnu::noinline]] void compose_compacted(const std::vector<PlacedLine>& lines,
                                          const std::vector<LabelRows::LinePlace>& places,
-                                         LIGNE* stores, long plain, LabelRows& rows, long k) {
+                                         Source source, LabelRows& rows, long k) {
   std::size_t o = 0;
   for (const PlacedLine& l : lines) {
-    if (left_out(*l.f, [stores](long j) { return stores[j].view(); })) continue;
-    rows.fill_line(places[o++], k, l.f->count, store_texts<windowed>(stores, plain, *l.f));
+    if (left_out(*l.f, [&source](long j) { return source.raw(static_cast<int16_t>(j)); })) continue;
+    rows.fill_line(places[o++], k, l.f->count,
+                   [&source, field = l.f->field](std::size_t t) { return source.text(field[t]); });
   }
   for (; o < places.size(); ++o)
     rows.fill_line(places[o], k, 0, [](std::size_t) { return std::string_view(); });
+}
+
+// The label at row position k from a source of its fields, with the attribute strings
+// when framing is given, or its lines left out when compact.
+template <class Source>
+void compose_from(const std::vector<PlacedLine>& lines,
+                  const std::vector<LabelRows::LinePlace>& places, bool compact,
+                  const Framing* framing, Source source, LabelRows& rows, long k) {
+  if (framing)
+    compose_framed(lines, source, *framing, rows, k);
+  else if (compact)
+    compose_compacted(lines, places, source, rows, k);
+  else
+    compose_straight_apart(lines, source, rows, k);
+}
+
+// The label at row position k when every field its lines name has a store
+// (placed_lines), from the record taken the fast way or the stores, with the attribute
+// strings when framing is given.
+template <bool windowed>
+void compose_placed(const std::vector<PlacedLine>& lines,
+                    const std::vector<LabelRows::LinePlace>& places, bool compact,
+                    const Framing* framing, const RecordCuts* record, LIGNE* stores, long plain,
+                    LabelRows& rows, long k) {
+  if (record && record->starts)
+    compose_from(lines, places, compact, framing, FromRecord<windowed, true>{*record}, rows, k);
+  else if (record)
+    compose_from(lines, places, compact, framing, FromRecord<windowed, false>{*record}, rows, k);
+  else
+    compose_from(lines, places, compact, framing, FromStores<windowed>{stores, plain}, rows, k);
 }
 
 // The label at row position k, its lines left out when compact: the lines after them
@@ -321,25 +361,24 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   const std::vector<PlacedLine> placed = placed_lines(lines, plan, rows);
   const bool framed = any_framed(placed);
   const bool straight = !placed.empty() && !framed && !compact;
+  // Spreadsheet records taken the fast way say where their fields start.
+  const bool quoted = records && csv_delimiter() != 0;
+  const bool delimited_straight = straight && !quoted;
   // Fixed-length records: their labels are built in the loop too.
   const bool fixed_straight = straight && inp_file && FIXED;
   std::vector<LabelRows::LinePlace> places;
   for (long o = 1; compact && o <= s.L; ++o) places.push_back(rows.place(o));
-  // The label at row position k from the stores or with attribute strings, the
-  // straightest way the run allows; records taken the fast way are built in the loop.
+  // The label at row position k from the stores, from a spreadsheet record, or with
+  // attribute strings or lines left out, the straightest way the run allows; delimited
+  // records taken the fast way are built in the loop.
   const auto compose = [&](const RecordCuts* record, long plain, long k) {
-    const bool w = plan.windowed;
-    if (placed.empty() || (compact && (framed || record)))
+    const Framing* frame = framed ? &framing : nullptr;
+    if (placed.empty() || (compact && framed))
       compose_by_columns(lines, framing, texts, rows, k, s.L, compact);
-    else if (compact)
-      (w ? compose_compacted<true> : compose_compacted<false>)(placed, places, plan.texts, plain,
-                                                               rows, k);
-    else if (framed)
-      (w ? compose_framed<true> : compose_framed<false>)(placed, record, plan.texts, plain, framing,
-                                                         rows, k);
+    else if (plan.windowed)
+      compose_placed<true>(placed, places, compact, frame, record, plan.texts, plain, rows, k);
     else
-      (w ? compose_from_stores<true> : compose_from_stores<false>)(placed, plan.texts, plain, rows,
-                                                                   k);
+      compose_placed<false>(placed, places, compact, frame, record, plan.texts, plain, rows, k);
   };
 
   owe_fixed_fields(fixed_straight);
@@ -366,10 +405,10 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       if (n.k == 1) row_first = n.imprimees;
       if (c > 1)
         rows.copy_label(previous, n.k);
-      else if (record && straight && plan.windowed)
-        compose_from_record<true>(placed, *record, rows, n.k);
-      else if (record && straight)
-        compose_from_record<false>(placed, *record, rows, n.k);
+      else if (record && delimited_straight && plan.windowed)
+        compose_straight(placed, FromRecord<true, false>{*record}, rows, n.k);
+      else if (record && delimited_straight)
+        compose_straight(placed, FromRecord<false, false>{*record}, rows, n.k);
       else if (fixed_straight && plan.windowed)
         compose_from_fixed<true>(placed, fixed_fields(), plan.texts, plain, rows, n.k);
       else if (fixed_straight)

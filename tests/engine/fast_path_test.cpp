@@ -236,4 +236,44 @@ TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
   textfile::set_read_ahead(true);
 }
 
+// Spreadsheet exports, a ";" or a tab between fields, across the read buffer's edge and
+// read ahead or not: most records' fields are placed from where they lie in the record,
+// the others split into the stores. Quoted fields hold the delimiter (a tab, a control
+// byte, must be cleaned as the plain way cleans it), doubled quotes and line ends; the data
+// ends inside an open quote, so the stores must end holding the last record.
+TEST(FastPath, SpreadsheetRecordsPrintWhatThePlainWayPrints) {
+  for (const char d : {';', '\t'}) {
+    for (const char* options : {"csv=1", "csv=1 compacter=1 copies=2"}) {
+      std::string job(1, d == ';');  // the windowed program for one, the terminal one for the other
+      const auto int16 = [&job](int v) {
+        job += static_cast<char>(v & 0xff);
+        job += static_cast<char>((v >> 8) & 0xff);
+      };
+      // N C L M H, then V R P and the count as the job's bytes give them (one empty line,
+      // 6 rows, no alignment page), the delimiter, the displacement.
+      for (int v : {3, 24, 4, 1, 2, 3, 8, 2, 1}) int16(v);
+      job += d;
+      int16(0);
+      job += std::string("\n\n1\t2+3\t\t4\n\n") + options + "\n\n";
+      const std::string q(1, '"');
+      for (int i = 0; i < 6000; ++i) {
+        const std::string n = std::to_string(i);
+        std::string street = i % 7 == 0    ? q + n + " rue " + q + q + "Haute" + q + q + q
+                             : i % 11 == 0 ? q + n + " rue\r\nBasse" + q
+                             : i % 5 == 0  ? q + n + d + "rue" + q
+                                           : n + " rue ";
+        job += q + "Nom " + n + d + "x" + q + d + street + d + (i % 3 ? "" : "  ") + d + "VILLE" +
+               (i % 4 ? "\r\n" : "\n");
+      }
+      job += q + "open" + d + "quote";
+      for (bool ahead : {false, true}) {
+        textfile::set_read_ahead(ahead);
+        EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, "octets"), "")
+            << (d == ';' ? "; " : "tab ") << options << (ahead ? ", read ahead" : "");
+      }
+    }
+  }
+  textfile::set_read_ahead(true);
+}
+
 }  // namespace
