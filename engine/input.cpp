@@ -249,9 +249,8 @@ void read_fixed_record(bool first) {
   return true;
 }
 
-// A line of a spreadsheet export, as read_record_line reads it: the fast way takes a
-// plain one (no control byte, its line end in the read buffer) at once, as the reading
-// thread found it when it did.
+// A plain line of a spreadsheet export (no control byte but its delimiter, its line end
+// in the read buffer), taken at once as the reading thread found it when it did.
 bool take_csv_line(LIGNE& into) {
   if (!fast_records || codage_active()) return false;
   uint16_t no_cut[1];
@@ -266,6 +265,7 @@ bool read_long_csv_line(LIGNE& into, bool& cut) {
   return read_record_line(into, cut);
 }
 
+// A line of a spreadsheet export, as read_record_line reads it, a plain one the fast way.
 bool read_csv_line(LIGNE& into, bool& cut) {
   if (!take_csv_line(into)) return read_long_csv_line(into, cut);
   cut = false;
