@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/clean.h"
 #include "engine/csv.h"
 #include "engine/edition.h"
 #include "engine/encoding.h"
@@ -123,22 +124,32 @@ std::size_t fixed_taken_refills = 0;
 // A run that places the fields of fixed-length records from where they lie
 // (fixed_fields) has their stores take them only when they must (owing): before the
 // read buffer may take new data, before the plain way reads over them, and when the run
-// ends. owed_count: the fields of fixed_taken the stores owe, each as the run cut it
-// (owed_cut, for the fields flagged in owed_cuts: bit k for field k).
+// ends. owed_count: the fields of fixed_taken the stores owe; once the run has placed
+// that record (owed_placed), the fields it cleans (bit k of owed_trims for field k) go
+// into their stores trimmed as its cleaning trims them (owed_windowed: by the windowed
+// program's rules).
 bool owing = false;
 std::size_t owed_count = 0;
-std::size_t owed_cut[NCHAMP];
-uint64_t owed_cuts = 0;
+bool owed_placed = false;
+uint64_t owed_trims = 0;
+bool owed_windowed = false;
 static_assert(NCHAMP <= 64, "a bit for each field");
 // The bytes the buffer must hold for a record to be read without its taking new data:
 // twice the layout's (CR LF is two bytes and one character in text mode), and a line end.
 std::size_t record_reach = 0;
 
+// Store k, holding its field of a record the run has placed, is cut as the run's
+// cleaning cut that field, when the run cleans it.
+void trim_placed_field(std::size_t k) {
+  if (owed_trims >> k & 1)
+    champ[k].truncate(plain_field_length_ahead(champ[k].c_str(), champ[k].size(), owed_windowed));
+}
+
 // The stores of the fields owed past the first `from` take them.
 void pay_owed(const FixedFields& taken, std::size_t from) {
   for (std::size_t k = from + 1; k <= owed_count; ++k) {
     champ[k].assign_padded(taken.field(k));
-    if (owed_cuts >> k & 1) champ[k].truncate(owed_cut[k]);
+    if (owed_placed) trim_placed_field(k);
   }
   owed_count = std::min(owed_count, from);
 }
@@ -211,7 +222,7 @@ void read_fixed_record(bool first) {
     if (owed_count > static_cast<std::size_t>(taken))
       pay_owed(before, static_cast<std::size_t>(taken));
     owed_count = static_cast<std::size_t>(taken);
-    owed_cuts = 0;
+    owed_placed = false;
   }
   fields_plain = static_cast<std::size_t>(taken);
   std::size_t total = fast_layout.ends[taken];
@@ -515,16 +526,18 @@ FixedFields fixed_fields() {
   return fixed_taken;
 }
 
-void owe_fixed_fields(bool on) {
+void owe_fixed_fields(bool on, uint64_t trimmed, bool windowed) {
   if (!on) pay_owed(fixed_taken, 0);
   owing = on;
+  owed_trims = trimmed;
+  owed_windowed = windowed;
 }
 
-void cut_fixed_field(std::size_t k, std::size_t n) {
-  if (k > owed_count) return champ[k].truncate(n);
-  // Placed twice, a field is cut alike twice.
-  owed_cut[k] = n;
-  owed_cuts |= uint64_t{1} << k;
+void fixed_record_placed() {
+  owed_placed = true;
+  // A record the stores took as it was read (not owed) has them cut now.
+  if (owed_count == 0)
+    for (std::size_t k = 1; k <= fixed_taken.count; ++k) trim_placed_field(k);
 }
 
 const RecordCuts* unsplit_record() {

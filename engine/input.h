@@ -69,14 +69,15 @@ struct FixedFields {
 /// Those of the record just read; none once the read buffer has taken new data since,
 /// or when it was read the plain way.
 FixedFields fixed_fields();
-/// On: for a run that places the fields fixed_fields gives from there, and only cuts
-/// their stores (cut_fixed_field), the stores take those fields only when they must
-/// (before the read buffer may take new data, or the plain way reads over them), as the
-/// run cut them. Off: the stores take what they owe now, and each record's fields as it
-/// is read. A run turns it off before it ends.
-void owe_fixed_fields(bool on);
-/// Field k (from 1) of the record just read, cleaned by the run, keeps its first n bytes.
-void cut_fixed_field(std::size_t k, std::size_t n);
+/// On: for a run that places the fields fixed_fields gives from there, the stores take
+/// those fields only when they must (before the read buffer may take new data, or the
+/// plain way reads over them), each field of trimmed (bit k for field k) trimmed as the
+/// run's cleaning trims it (windowed: by the windowed program's rules) once the run has
+/// placed the record (fixed_record_placed). Off: the stores take what they owe now, and
+/// each record's fields as it is read. A run turns it off before it ends.
+void owe_fixed_fields(bool on, uint64_t trimmed = 0, bool windowed = false);
+/// The run has placed the record just read, cleaning the fields owe_fixed_fields named.
+void fixed_record_placed();
 /// Tests: false sends every record the plain way, read, split and cleaned by the rules
 /// alone, which the fast way must match byte for byte; true, the default, takes the fast
 /// way wherever a record allows it.

@@ -228,21 +228,28 @@ template <class Source>
 }
 
 // The same for a fixed-length record: the fields it took where they lie in the read
-// buffer come from there, their stores only cut as cleaning cuts them (owe_fixed_fields),
-// the others from their stores.
+// buffer come from there, their stores cut as cleaning cuts them only when they take
+// them (owe_fixed_fields), the others from their stores.
 template <bool windowed>
 void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields& fixed,
                         LIGNE* stores, long plain, LabelRows& rows, long k) {
+  fixed_record_placed();
   for (const PlacedLine& l : lines)
     rows.fill_line(
         l.place, k, l.f->count, [&fixed, stores, plain, field = l.f->field](std::size_t t) {
           const auto j = static_cast<std::size_t>(field[t]);
           if (j > fixed.count) return store_text<windowed>(stores, plain, field[t]);
           const std::string_view text = fixed.field(j);
-          const std::size_t n = plain_field_length_ahead(text.data(), text.size(), windowed);
-          cut_fixed_field(j, n);
-          return std::string_view(text.data(), n);
+          return text.substr(0, plain_field_length_ahead(text.data(), text.size(), windowed));
         });
+}
+
+// The fields the lines name, bit j for field j.
+uint64_t fields_named(const std::vector<PlacedLine>& lines) {
+  uint64_t named = 0;
+  for (const PlacedLine& l : lines)
+    for (std::size_t t = 0; t < l.f->count; ++t) named |= uint64_t{1} << l.f->field[t];
+  return named;
 }
 
 // The same for a run whose fields take attribute strings.
@@ -381,7 +388,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       compose_placed<false>(placed, places, compact, frame, record, plan.texts, plain, rows, k);
   };
 
-  owe_fixed_fields(fixed_straight);
+  owe_fixed_fields(fixed_straight, fields_named(placed), plan.windowed);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);

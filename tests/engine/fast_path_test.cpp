@@ -209,8 +209,9 @@ TEST(FastPath, PrintsWhatThePlainWayPrints) {
 // Fixed-length records, one of them ending with its line end in the next buffer (records
 // of 18 bytes put one at 65520), read ahead or not: the fields the run placed from where
 // they lay must have reached their stores, as cleaning cut them, before the buffer took
-// new data, and at the end-of-data byte (the last record's second field stays in its
-// store).
+// new data, and at the end-of-data byte. That byte cuts the last record short after its
+// first field: no label shows that record, so the store of its first field keeps its
+// blanks.
 TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
   std::string job(1, 4);  // the terminal program, fixed-length records
   const auto int16 = [&job](int v) {
@@ -227,8 +228,8 @@ TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
     std::string text = "record " + std::to_string(i);
     job += text.append(16 - text.size(), i % 3 ? ' ' : '.') + "\r\n";
   }
-  // The end-of-data byte, with bytes after it.
-  job += "\x1a" + std::string(200, 'z');
+  // A record's first field, the end-of-data byte, and bytes after it.
+  job += "cut     \x1a" + std::string(200, 'z');
   for (bool ahead : {false, true}) {
     textfile::set_read_ahead(ahead);
     EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, "octets"), "") << (ahead ? "read ahead" : "");
