@@ -88,7 +88,8 @@ class LabelRows {
     return {block_.data() + r.start + static_cast<std::size_t>(M_), r.pitch, r.width};
   }
   /// A text framed by an attribute's strings, which take no column and are written even
-  /// when the line has no room left for the text.
+  /// when the line has no room left for the text; like the text, each is followed by
+  /// LIGNE::kReadAhead bytes that may be read, or empty.
   struct Framed {
     std::string_view on, text, off;
   };
@@ -117,10 +118,10 @@ class LabelRows {
     for (std::size_t t = 0; t < n; ++t) {
       const auto piece = text(t);
       if constexpr (std::is_same_v<decltype(piece), const Framed>) {
-        label_rows::copy_exact(line + used, piece.on.data(), piece.on.size());
+        label_rows::copy_ahead(line + used, piece.on.data(), piece.on.size());
         used += piece.on.size();
         put(piece.text);
-        label_rows::copy_exact(line + used, piece.off.data(), piece.off.size());
+        label_rows::copy_ahead(line + used, piece.off.data(), piece.off.size());
         used += piece.off.size();
       } else {
         put(piece);

@@ -73,17 +73,24 @@ class FieldTexts {
 };
 
 // The attribute strings of a run laid out by columns, each as a line built one by one
-// takes it (up to its first zero byte), and the bytes they add to each label line.
+// takes it (up to its first zero byte), and the bytes they add to each label line. Each
+// is held with LIGNE::kReadAhead blanks after it, so that a label line copies it as it
+// copies a field's text (LabelRows::fill_line).
 struct Framing {
+  Framing() = default;
+  Framing(const Framing&) = delete;  // the views are into its own strings
   std::string_view on[NATTR], off[NATTR];
   long extra[NPLACE] = {};
-};
+  std::vector<std::string> held = std::vector<std::string>(2 * NATTR);
 
-std::string_view framing_string(const std::optional<std::string>& s) {
-  if (!s) return {};
-  const std::string_view bytes = *s;
-  return bytes.substr(0, bytes.find('\0'));
-}
+  std::string_view hold(int which, int16_t j, const std::optional<std::string>& s) {
+    std::string& h = held[static_cast<std::size_t>(which * NATTR + j)];
+    h = s ? s->substr(0, s->find('\0')) : std::string();
+    const std::size_t n = h.size();
+    h.append(LIGNE::kReadAhead, ' ');
+    return {h.data(), n};
+  }
+};
 
 // False when a string holds a line feed: a line holding one goes out with it turned into
 // a line end, which a row written whole would not do.
@@ -93,8 +100,8 @@ bool frame_lines(const LabelPlan& plan, long L, Framing& framing) {
     for (std::size_t t = 0; t < f.count; ++t) {
       if (!f.framed[t]) continue;
       const int16_t j = f.field[t];
-      framing.on[j] = framing_string(avtchamp[j]);
-      framing.off[j] = framing_string(aprchamp[j]);
+      framing.on[j] = framing.hold(0, j, avtchamp[j]);
+      framing.off[j] = framing.hold(1, j, aprchamp[j]);
       for (std::string_view bytes : {framing.on[j], framing.off[j]})
         if (bytes.find('\n') != std::string_view::npos) return false;
       framing.extra[i] += static_cast<long>(framing.on[j].size() + framing.off[j].size());
