@@ -338,6 +338,14 @@ void compose_placed(const std::vector<PlacedLine>& lines,
   for (; o <= L; ++o) rows.blank_line(k, o);
 }
 
+// The same out of line: inlined into the run's way of composing the labels it does not
+// build in its loop, it makes each call of that way cost more.
+[[gnu::noinline]] void compose_apart(const std::vector<PlannedLine>& lines, const Framing& framing,
+                                     FieldTexts& texts, LabelRows& rows, long k, long L,
+                                     bool compact) {
+  compose_by_columns(lines, framing, texts, rows, k, L, compact);
+}
+
 // The last label's record came straight from its text: it is split now (unless reading
 // on found no record and split it then), and the fields that label placed are trimmed in
 // their stores, so that the stores end the run as they end it when every record is split.
@@ -384,11 +392,12 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   for (long o = 1; compact && o <= s.L; ++o) places.push_back(rows.place(o));
   // The label at row position k from the stores, from a spreadsheet record, or with
   // attribute strings or lines left out, the straightest way the run allows; delimited
-  // records taken the fast way are built in the loop.
-  const auto compose = [&](const RecordCuts* record, long plain, long k) {
+  // records taken the fast way are built in the loop. Out of line: inlined, it makes the
+  // compiler build that loop worse.
+  const auto compose = [&](const RecordCuts* record, long plain, long k) __attribute__((noinline)) {
     const Framing* frame = framed ? &framing : nullptr;
     if (placed.empty() || (compact && framed))
-      compose_by_columns(lines, framing, texts, rows, k, s.L, compact);
+      compose_apart(lines, framing, texts, rows, k, s.L, compact);
     else if (plan.windowed)
       compose_placed<true>(placed, places, compact, frame, record, plan.texts, plain, rows, k);
     else
