@@ -240,7 +240,7 @@ TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
 // Spreadsheet exports, a ";" or a tab between fields, across the read buffer's edge and
 // read ahead or not: most records' fields are placed from where they lie in the record,
 // the others split into the stores. Quoted fields hold the delimiter (a tab, a control
-// byte, must be cleaned as the plain way cleans it), doubled quotes and line ends; the data
+// byte, is cleaned as the plain way cleans it), doubled quotes and line ends; the data
 // ends inside an open quote, so the stores must end holding the last record.
 TEST(FastPath, SpreadsheetRecordsPrintWhatThePlainWayPrints) {
   for (const char d : {';', '\t'}) {
