@@ -197,7 +197,11 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
 
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts) {
-  return taken == line_length && lines->take_line(in, out, sep, cuts, remplaces);
+  if (taken != line_length) return false;
+  if (in.take_taken_line(out, LIGNE::limit(), sep, cuts, remplaces)) return true;
+  // The lines of the buffers read ahead from now on are taken on the reading thread.
+  if (!in.asked_for_taker()) lines->take_ahead(in, sep, cuts.most);
+  return lines->take_line(in, out, sep, cuts, remplaces);
 }
 
 void recode_field(std::string_view raw, LIGNE& store) {

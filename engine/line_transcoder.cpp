@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include "engine/line_taker.h"
 #include "engine/plain_letters.h"
 #include "engine/transcode.h"
 #include "engine/transcode_blocks.h"
@@ -285,7 +287,7 @@ std::size_t LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std
 }
 #endif
 
-template <unsigned kStep, bool kSepPrintable, bool kWide>
+template <unsigned kStep, bool kSepPrintable, bool kWide, bool kFull>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
@@ -294,6 +296,7 @@ template <unsigned kStep, bool kSepPrintable, bool kWide>
       reinterpret_cast<const unsigned char*>(in.data()), in.size(), out, max, sep, cuts, replaced);
   if (used != kAgain) [[likely]]
     return used;
+  if constexpr (!kFull) return 0;
   if constexpr (kWide)
     return take_again_wide<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
   return take_again_narrow<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
@@ -308,17 +311,17 @@ bool LineTranscoder::takes(char sep) const {
   return true;
 }
 
-template <bool kWide>
+template <bool kWide, bool kFull>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
                                                                     std::size_t max, char sep,
                                                                     textfile::Reader::Cuts& cuts,
                                                                     long& replaced) const {
   if (in.empty() || !takes(sep)) return 0;
   if (printable(sep))
-    return step_ == 2 ? take_from<2, true, kWide>(in, out, max, sep, cuts, replaced)
-                      : take_from<1, true, kWide>(in, out, max, sep, cuts, replaced);
-  return step_ == 2 ? take_from<2, false, kWide>(in, out, max, sep, cuts, replaced)
-                    : take_from<1, false, kWide>(in, out, max, sep, cuts, replaced);
+    return step_ == 2 ? take_from<2, true, kWide, kFull>(in, out, max, sep, cuts, replaced)
+                      : take_from<1, true, kWide, kFull>(in, out, max, sep, cuts, replaced);
+  return step_ == 2 ? take_from<2, false, kWide, kFull>(in, out, max, sep, cuts, replaced)
+                    : take_from<1, false, kWide, kFull>(in, out, max, sep, cuts, replaced);
 }
 
 template <bool kWide>
@@ -346,6 +349,12 @@ template <bool kWide>
   return take_from<true>(in, out, sep, cuts, replaced);
 }
 
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t
+LineTranscoder::take_by_table_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                   textfile::Reader::Cuts& cuts, long& replaced) const {
+  return take_from<true, false>(in, out, max, sep, cuts, replaced);
+}
+
 bool LineTranscoder::wide_blocks() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
@@ -359,6 +368,12 @@ std::size_t LineTranscoder::take_wide(std::string_view in, LIGNE& out, std::size
 bool LineTranscoder::take_wide(textfile::Reader& in, LIGNE& out, char sep,
                                textfile::Reader::Cuts& cuts, long& replaced) const {
   return take_from<false>(in, out, sep, cuts, replaced);
+}
+
+std::size_t LineTranscoder::take_by_table_wide(std::string_view in, LIGNE& out, std::size_t max,
+                                               char sep, textfile::Reader::Cuts& cuts,
+                                               long& replaced) const {
+  return take_from<false, false>(in, out, max, sep, cuts, replaced);
 }
 
 bool LineTranscoder::wide_blocks() {
@@ -377,4 +392,35 @@ bool LineTranscoder::wide_blocks() {
                                                    textfile::Reader::Cuts& cuts,
                                                    long& replaced) const {
   return take_from<false>(in, out, sep, cuts, replaced);
+}
+
+std::size_t LineTranscoder::take_by_table_narrow(std::string_view in, LIGNE& out, std::size_t max,
+                                                 char sep, textfile::Reader::Cuts& cuts,
+                                                 long& replaced) const {
+  return take_from<false, false>(in, out, max, sep, cuts, replaced);
+}
+
+namespace {
+
+// The reading thread's taker: a transcoder of its own, used by table alone, as the full
+// way asks the character sets, which the run's thread may be asking at the same time.
+class TableTaker final : public textfile::LineTaker {
+ public:
+  TableTaker(const LineTranscoder& lines, textfile::plain::Scan scan)
+      : LineTaker(scan), lines_(lines) {}
+  std::size_t take(std::string_view in, LIGNE& out, textfile::Reader::Cuts& cuts,
+                   long& replaced) override {
+    return lines_.take_by_table(in, out, scan().max, scan().sep, cuts, replaced);
+  }
+
+ private:
+  const LineTranscoder lines_;
+};
+
+}  // namespace
+
+void LineTranscoder::take_ahead(textfile::Reader& in, char sep, std::size_t most) const {
+  if (!takes(sep)) return in.take_lines_with(nullptr);
+  in.take_lines_with(
+      std::make_unique<TableTaker>(*this, textfile::plain::Scan{LIGNE::limit(), sep, most}));
 }

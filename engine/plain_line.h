@@ -125,6 +125,17 @@ struct FoundLines {
   };
   std::vector<Found> lines;
   std::vector<uint16_t> cuts;  // and kCutBlock more after the last line's
+  /// For a reader that has a LineTaker, the lines it took instead, wherever they start
+  /// (a line left to the run is passed over, the next one taken after its line feed): a
+  /// line's text, as the taker changed it, lies at text_at in text, which has kTextSlack
+  /// bytes more after the last, and its cuts at cut_at in cuts.
+  struct Taken {
+    std::size_t start, cut_at, text_at, size, bytes, count;  // bytes: with the line end
+    long replaced;
+  };
+  std::vector<Taken> taken;
+  std::vector<char> text;
+  static constexpr std::size_t kTextSlack = 32;
   static constexpr std::size_t kCutBlock = 8;
   /// Bit i % 64 of word i / 64 for byte i of the data: set for a control byte, and for
   /// every byte past the data (a whole word of them at least).

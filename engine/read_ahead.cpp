@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace textfile {
 
 ReadAhead::ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
-                     std::optional<plain::Scan> scan)
-    : fd_(fd), read_(read), size_(size), scan_(scan) {
+                     std::optional<plain::Scan> scan, LineTaker* taker, bool take_every)
+    : fd_(fd), read_(read), size_(size), scan_(scan), taker_(taker), take_every_(take_every) {
   // The control map reads whole blocks of 64 bytes.
   for (Buffer& b : buffers_)
     b.bytes.reset(new unsigned char[1 + size + std::max(slack, std::size_t{64})]());
@@ -42,17 +43,19 @@ void ReadAhead::run() {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   for (;;) {
-    std::size_t slot;
+    std::size_t slot, waiting;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [this] { return quit_ || filled_ - returned_ < kBuffers; });
       if (quit_) return;
       slot = filled_ % kBuffers;
+      waiting = filled_ - taken_;
     }
     Buffer& b = buffers_[slot];
     b.got = read_(fd_, b.data(), size_);
     b.error = b.got < 0 ? errno : 0;
-    find_lines(b);
+    // A run about to wait gets its buffer now, and takes its lines itself.
+    find_lines(b, take_every_ || waiting >= kTakeAhead);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++filled_;
@@ -62,11 +65,16 @@ void ReadAhead::run() {
   }
 }
 
-void ReadAhead::find_lines(Buffer& b) {
+void ReadAhead::find_lines(Buffer& b, bool take) {
   plain::FoundLines& found = b.found;
   found.lines.clear();
+  found.taken.clear();
   const auto n = static_cast<std::size_t>(b.got > 0 ? b.got : 0);
   plain::map_controls(b.data(), n, found.controls);
+  if (taker_) {
+    if (take) take_lines(b, n);
+    return;
+  }
   // Each line's cuts are scanned straight into their place: copying a few cuts a line
   // would cost a call each time. The cuts keep the room they grew to from buffer to buffer.
   std::vector<uint16_t>& cuts = found.cuts;
@@ -81,6 +89,36 @@ void ReadAhead::find_lines(Buffer& b) {
     found.lines.push_back({at, used, line});
     used += line.count;
   }
+  if (cuts.size() < used + block) cuts.resize(used + block);
+}
+
+// The lines of the n bytes of b's data that the taker takes, each where it starts: after
+// a line it leaves, the next is tried after that line's line feed, as the run most
+// likely goes on there (a run that goes on elsewhere passes over the lines it missed).
+void ReadAhead::take_lines(Buffer& b, std::size_t n) {
+  plain::FoundLines& found = b.found;
+  found.text.clear();
+  std::vector<uint16_t>& cuts = found.cuts;
+  const std::size_t most = taker_->scan().most, block = plain::FoundLines::kCutBlock;
+  std::size_t used = 0;
+  for (std::size_t at = 0; at < n;) {
+    if (cuts.size() < used + most + block) cuts.resize(2 * (used + most + block));
+    const auto* p = reinterpret_cast<const char*>(b.data()) + at;
+    Reader::Cuts line_cuts{cuts.data() + used, most};
+    long replaced = 0;
+    if (const std::size_t bytes = taker_->take({p, n - at}, line_, line_cuts, replaced)) {
+      found.taken.push_back(
+          {at, used, found.text.size(), line_.size(), bytes, line_cuts.count, replaced});
+      found.text.insert(found.text.end(), line_.c_str(), line_.c_str() + line_.size());
+      used += line_cuts.count;
+      at += bytes;
+      continue;
+    }
+    const void* lf = std::memchr(p, '\n', n - at);
+    if (!lf) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(lf) - p) + at + 1;
+  }
+  found.text.resize(found.text.size() + plain::FoundLines::kTextSlack);
   if (cuts.size() < used + block) cuts.resize(used + block);
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/line_taker.h"
 #include "engine/plain_line.h"
 
 namespace textfile {
@@ -34,9 +35,12 @@ class ReadAhead {
   };
 
   /// Reads fd from where it stands, size bytes a read, buffers followed by slack bytes;
-  /// scans their plain lines when scan is given.
-  ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
-            std::optional<plain::Scan> scan);
+  /// scans their plain lines when scan is given, or has taker take their lines when it
+  /// is given (it must outlive the read-ahead, and the reading thread alone uses it):
+  /// those of a buffer read while the run has enough buffers before it to go on with, so
+  /// that neither thread waits for the other, or of every buffer when take_every is set.
+  ReadAhead(int fd, Read read, std::size_t size, std::size_t slack, std::optional<plain::Scan> scan,
+            LineTaker* taker = nullptr, bool take_every = false);
   /// Ends the thread once its read under way is done.
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
@@ -50,13 +54,19 @@ class ReadAhead {
 
  private:
   void run();
-  void find_lines(Buffer& b);
+  void find_lines(Buffer& b, bool take);
+  void take_lines(Buffer& b, std::size_t n);
 
-  static constexpr std::size_t kBuffers = 3;
+  static constexpr std::size_t kBuffers = 4;
+  // A taker's work is worth a buffer's wait when the run has this many buffers before it.
+  static constexpr std::size_t kTakeAhead = 2;
   const int fd_;
   const Read read_;
   const std::size_t size_;
   const std::optional<plain::Scan> scan_;
+  LineTaker* const taker_;
+  const bool take_every_;
+  LIGNE line_;  // the taker's line, before it joins the buffer's text
   Buffer buffers_[kBuffers];
   std::mutex mutex_;
   std::condition_variable changed_;

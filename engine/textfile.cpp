@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "engine/background_write.h"
+#include "engine/line_taker.h"
 #include "engine/plain_line.h"
 #include "engine/read_ahead.h"
 
@@ -33,6 +34,7 @@ std::atomic<bool> fault_sticky = false;
 std::atomic<bool> fault_fired = false;
 
 bool read_ahead_on = true;
+bool take_every_buffer = false;
 
 // Every system call below asks this first, so a test can make any one of them fail.
 bool injected_failure() {
@@ -212,6 +214,10 @@ void set_read_ahead(bool on) {
   read_ahead_on = on;
 }
 
+void take_lines_of_every_buffer(bool on) {
+  take_every_buffer = on;
+}
+
 bool writable(const std::string& path) {
   if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
   return ::access(folder_of(path).c_str(), W_OK) == 0;
@@ -268,7 +274,8 @@ bool Reader::fill() {
   if (ended_) return false;
   if (!ahead_ && may_read_ahead()) {
     try {
-      ahead_ = std::make_unique<ReadAhead>(fd_, sys_read, kSize, kSlack, scan_);
+      ahead_ = std::make_unique<ReadAhead>(fd_, sys_read, kSize, kSlack, scan_, taker_.get(),
+                                           take_every_buffer);
     } catch (const std::exception&) {
       full_read_ = false;  // no thread to be had: the reads are made here, as they come
     }
@@ -324,7 +331,7 @@ inline bool Reader::take_found_line(std::size_t max, char sep, const Cuts& cuts,
   if (found_next_ == lines.size() || lines[found_next_].start != at) return false;
   const plain::FoundLines::Found& f = lines[found_next_++];
   line = f.line;
-  copy_cuts(*found_, f, cuts);
+  copy_cuts(found_->cuts.data() + f.cut_at, f.line.count, cuts);
   return true;
 }
 
@@ -407,6 +414,27 @@ bool Reader::take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts
   cuts.count = line.count;
   out.assign_padded(std::string_view(reinterpret_cast<const char*>(p), line.end));
   pos_ += line.taken;
+  return true;
+}
+
+void Reader::take_lines_with(std::unique_ptr<LineTaker> taker) {
+  if (taker_asked_) return;
+  taker_asked_ = true;
+  if (ahead_ || mode_ != Mode::text || !taker) return;
+  taker_scan_ = taker->scan();
+  taker_ = std::move(taker);
+}
+
+// The line where the reader stands when the taker took it further on than the next line
+// taken: the lines before it went the run's own way, or were left to it.
+bool Reader::taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced) {
+  if (!found_ || pos_ < found_base_ || taker_scan_ != plain::Scan{max, sep, cuts.most})
+    return false;
+  const auto& taken = found_->taken;
+  const std::size_t at = pos_ - found_base_;
+  while (found_next_ < taken.size() && taken[found_next_].start < at) ++found_next_;
+  if (found_next_ == taken.size() || taken[found_next_].start != at) return false;
+  take_taken(taken[found_next_], out, cuts, replaced);
   return true;
 }
 

@@ -22,6 +22,7 @@
 namespace textfile {
 
 class BackgroundWrite;
+class LineTaker;
 class ReadAhead;
 
 /// Text mode translates line ends and knows the end-of-data byte; binary mode does not.
@@ -75,7 +76,7 @@ class Reader {
       const plain::FoundLines::Found& f = found_->lines[found_next_];
       if (f.start + found_base_ == pos_ && *scan_ == plain::Scan{max, sep, cuts.most}) {
         ++found_next_;
-        copy_cuts(*found_, f, cuts);
+        copy_cuts(found_->cuts.data() + f.cut_at, f.line.count, cuts);
         cuts.count = f.line.count;
         out.assign_padded(std::string_view(reinterpret_cast<const char*>(buf_ + pos_), f.line.end));
         pos_ += f.line.taken;
@@ -83,6 +84,27 @@ class Reader {
       }
     }
     return take_line_scanned(out, max, sep, cuts);
+  }
+  /// Has taker take the lines of every buffer this text-mode reader reads ahead from now
+  /// on (engine/line_taker.h), for take_taken_line; the first call alone counts, and only
+  /// before reading ahead has started. A null taker asks for none.
+  void take_lines_with(std::unique_ptr<LineTaker> taker);
+  /// Whether take_lines_with was called.
+  bool asked_for_taker() const { return taker_asked_; }
+  /// The line where the reader stands, as the reading thread's taker took it, when it
+  /// did, for the same max, sep and cuts.most: its text goes into out, its cuts into cuts,
+  /// the characters it replaced are added to replaced, and the line is taken. False,
+  /// nothing taken, when it did not.
+  bool take_taken_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced) {
+    // Inline for the next line taken, where the reader stands: most lines of a big file.
+    if (found_ && found_next_ < found_->taken.size()) {
+      const plain::FoundLines::Taken& t = found_->taken[found_next_];
+      if (t.start + found_base_ == pos_ && taker_scan_ == plain::Scan{max, sep, cuts.most}) {
+        take_taken(t, out, cuts, replaced);
+        return true;
+      }
+    }
+    return taken_line_further(out, max, sep, cuts, replaced);
   }
   /// In text mode, the bytes read ahead and not yet taken, as the file holds them (a line
   /// end still CR LF, an end-of-data byte not yet seen for one), for a caller that scans
@@ -151,16 +173,23 @@ class Reader {
   bool take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
   std::string_view plain_ahead_scanned(std::size_t n);
   bool take_line_end_at_edge();
+  bool taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced);
+  void take_taken(const plain::FoundLines::Taken& t, LIGNE& out, Cuts& cuts, long& replaced) {
+    ++found_next_;
+    copy_cuts(found_->cuts.data() + t.cut_at, t.count, cuts);
+    cuts.count = t.count;
+    out.assign_padded(std::string_view(found_->text.data() + t.text_at, t.size));
+    replaced += t.replaced;
+    pos_ += t.bytes;
+  }
   // A few cuts a line, copied a block at a time (the found cuts end with a block of
   // slack): a call to copy them would cost more.
-  static void copy_cuts(const plain::FoundLines& found, const plain::FoundLines::Found& f,
-                        const Cuts& cuts) {
-    const uint16_t* from = found.cuts.data() + f.cut_at;
+  static void copy_cuts(const uint16_t* from, std::size_t count, const Cuts& cuts) {
     constexpr std::size_t block = plain::FoundLines::kCutBlock;
-    if (f.line.count <= block && cuts.most >= block)
+    if (count <= block && cuts.most >= block)
       std::memcpy(cuts.at, from, block * sizeof *from);
     else
-      std::copy_n(from, f.line.count, cuts.at);
+      std::copy_n(from, count, cuts.at);
   }
 
   int fd_;
@@ -179,6 +208,10 @@ class Reader {
   // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
   // also finds the plain lines of each buffer for take_plain_line and its control bytes
   // for plain_ahead.
+  // Declared before ahead_, whose thread uses it: it goes after that thread has ended.
+  std::unique_ptr<LineTaker> taker_;
+  bool taker_asked_ = false;
+  plain::Scan taker_scan_{};  // what taker_ takes lines for
   std::unique_ptr<ReadAhead> ahead_;
   bool full_read_ = false;                    // the last read filled the buffer
   std::optional<plain::Scan> scan_;           // what take_plain_line was first asked
@@ -316,5 +349,8 @@ bool fault_injected();
 /// Tests: false reads every file on the calling thread, a buffer at a time as it is
 /// needed; true, the default, reads a big input ahead from a second thread.
 void set_read_ahead(bool on);
+/// Tests: true has a reading thread take the lines of every buffer it reads ahead, when
+/// its reader has a LineTaker, whether or not the run is about to wait for it.
+void take_lines_of_every_buffer(bool on);
 
 }  // namespace textfile

@@ -53,6 +53,19 @@ class LineTranscoder {
     return wide_ ? take_wide(in, out, sep, cuts, replaced)
                  : take_narrow(in, out, sep, cuts, replaced);
   }
+  /// The fast way alone, for a line every character of which the table gives (no
+  /// character set is asked, nor anything but this transcoder's table and text): 0 also
+  /// for a line that the full way would take.
+  std::size_t take_by_table(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                            textfile::Reader::Cuts& cuts, long& replaced) const {
+    return wide_ ? take_by_table_wide(in, out, max, sep, cuts, replaced)
+                 : take_by_table_narrow(in, out, max, sep, cuts, replaced);
+  }
+  /// Has the reading thread of in take the lines it reads ahead by table, for lines of
+  /// at most LIGNE::limit() characters cut at sep, at most most times: a copy of this
+  /// transcoder goes to that thread, whose text is its own. Nothing when the fast way
+  /// takes no line cut at sep.
+  void take_ahead(textfile::Reader& in, char sep, std::size_t most) const;
 
  private:
   // A character that pairs_ gives no byte of the printer: what it comes out as, at most
@@ -76,10 +89,15 @@ class LineTranscoder {
   template <bool kWide>
   bool take_from(textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
                  long& replaced) const;
-  template <bool kWide>
+  std::size_t take_by_table_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                 textfile::Reader::Cuts& cuts, long& replaced) const;
+  std::size_t take_by_table_narrow(std::string_view in, LIGNE& out, std::size_t max, char sep,
+                                   textfile::Reader::Cuts& cuts, long& replaced) const;
+  // kFull: a line the fast way leaves goes on to the full way (else it is left).
+  template <bool kWide, bool kFull = true>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
-  template <unsigned kStep, bool kSepPrintable, bool kWide>
+  template <unsigned kStep, bool kSepPrintable, bool kWide, bool kFull>
   std::size_t take_from(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;
   // The full way, for a line the fast way leaves, in each kind of block.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/textfile.h"
 #include "fuzz/run_job.h"
 
 namespace {
@@ -275,6 +276,56 @@ TEST(FastPath, SpreadsheetRecordsPrintWhatThePlainWayPrints) {
     }
   }
   textfile::set_read_ahead(true);
+}
+
+// Records read from UTF-8 or a code page for another set, in both programs, read ahead
+// (their lines then taken by the reading thread, by table) or not. Most lines go by table;
+// among them lines with a character the table does not give (the run takes those itself,
+// and the reading thread goes on at the next line), with a control byte, too long for a
+// record, with CR CR LF or a lone CR, and lines across the read buffer's edge: the same
+// labels, stores and count of characters replaced as the plain way.
+TEST(FastPath, EncodedRecordsReadAheadPrintWhatThePlainWayPrints) {
+  // However fast the run takes the buffers, every line the reading thread can take it takes.
+  textfile::take_lines_of_every_buffer(true);
+  struct Case {
+    const char* codage;
+    const char* accents[4];  // two that the table gives, two that it leaves to the run
+  };
+  const Case cases[] = {
+      {"utf8:cp850", {"\xc3\xa9", "\xc5\x81", "\xe2\x80\x93", "\xc5\x93"}},
+      {"utf8", {"\xc3\xbc", "\xc3\xa8", "\xe2\x82\xac", "\xff"}},
+      {"cp850:latin1", {"\x82", "\xd5", "\xb0", "\xfe"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool windowed : {false, true}) {
+      std::string job(1, windowed);
+      const auto int16 = [&job](int v) {
+        job += static_cast<char>(v & 0xff);
+        job += static_cast<char>((v >> 8) & 0xff);
+      };
+      // N C L M H, then V R P and the count as the job's bytes give them (no empty line,
+      // 6 rows, no alignment page), the delimiter, the displacement.
+      for (int v : {3, 30, 3, 0, 2, 2, 8, 2, 1}) int16(v);
+      job += ';';
+      int16(0);
+      job += windowed ? "\n\n1+2\t3\t4\n\ncopies=2 compacter=1\n\n" : "\n\n1+2\t3\t4\n\n\n\n";
+      for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i), a = c.accents[i % 13 == 0 ? 2 + i % 2 : i % 2];
+        std::string line =
+            "Nom" + a + n + ";" + n + " rue" + a + a + ";" + (i % 3 ? "" : "  ") + ";VILLE" + a;
+        if (i % 97 == 0) line += "\t";
+        if (i % 101 == 0) line += std::string(300, 'w');
+        job += line + (i % 89 == 0 ? "\r\r\n" : i % 83 == 0 ? "\r" : i % 4 ? "\r\n" : "\n");
+      }
+      for (bool ahead : {false, true}) {
+        textfile::set_read_ahead(ahead);
+        EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, c.codage), "")
+            << c.codage << (windowed ? ", windowed" : "") << (ahead ? ", read ahead" : "");
+      }
+    }
+  }
+  textfile::set_read_ahead(true);
+  textfile::take_lines_of_every_buffer(false);
 }
 
 }  // namespace
