@@ -291,6 +291,7 @@ bool Reader::fill() {
   full_read_ = static_cast<std::size_t>(got) == kSize;
   pos_ = 0;
   len_ = static_cast<std::size_t>(got);
+  std::memset(own_ + len_, 0, kSlack);
   return true;
 }
 
@@ -483,6 +484,7 @@ bool Reader::take_line_end_at_edge() {
     ssize_t got = sys_read(fd_, buf_ + 1, kSize - 1);
     pos_ = 0;
     len_ = 1 + static_cast<std::size_t>(got > 0 ? got : 0);
+    std::memset(buf_ + len_, 0, kSlack);
     if (got <= 0) {
       ended_ = true;
       failed_ = got < 0;

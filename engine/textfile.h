@@ -203,7 +203,10 @@ class Reader {
   static_assert(kSlack >= LIGNE::kReadAhead, "plain_ahead promises a read-ahead's slack");
   std::size_t pos_ = 0, len_ = 0;
   std::size_t refills_ = 0;
-  unsigned char own_[kSize + kSlack] = {};
+  // Left as it comes: zeroing it would cost more than reading a small file. What a
+  // read leaves in it is followed by kSlack zeros, the only bytes past the data that a
+  // scan reads.
+  unsigned char own_[kSize + kSlack];
   unsigned char* buf_ = own_;  // own_, or the read-ahead's buffer
   // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
   // also finds the plain lines of each buffer for take_plain_line and its control bytes
