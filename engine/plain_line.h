@@ -127,11 +127,11 @@ struct FoundLines {
   std::vector<uint16_t> cuts;  // and kCutBlock more after the last line's
   /// For a reader that has a LineTaker, the lines it took instead, wherever they start
   /// (a line left to the run is passed over, the next one taken after its line feed): a
-  /// line's text, as the taker changed it, lies at text_at in text, which has kTextSlack
-  /// bytes more after the last, and its cuts at cut_at in cuts.
+  /// line's text, as the taker made it, lies at text_at in text, which has kTextSlack
+  /// bytes more after the last, its cuts at cut_at in cuts, and note is the taker's.
   struct Taken {
     std::size_t start, cut_at, text_at, size, bytes, count;  // bytes: with the line end
-    long replaced;
+    long note;
   };
   std::vector<Taken> taken;
   std::vector<char> text;

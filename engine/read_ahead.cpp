@@ -10,8 +10,8 @@
 namespace textfile {
 
 ReadAhead::ReadAhead(int fd, Read read, std::size_t size, std::size_t slack,
-                     std::optional<plain::Scan> scan, LineTaker* taker, bool take_every)
-    : fd_(fd), read_(read), size_(size), scan_(scan), taker_(taker), take_every_(take_every) {
+                     std::optional<plain::Scan> scan, LineTaker* taker, TakeLines when)
+    : fd_(fd), read_(read), size_(size), scan_(scan), taker_(taker), when_(when) {
   // The control map reads whole blocks of 64 bytes.
   for (Buffer& b : buffers_)
     b.bytes.reset(new unsigned char[1 + size + std::max(slack, std::size_t{64})]());
@@ -43,19 +43,22 @@ void ReadAhead::run() {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   for (;;) {
-    std::size_t slot, waiting;
+    std::size_t nth, waiting;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [this] { return quit_ || filled_ - returned_ < kBuffers; });
       if (quit_) return;
-      slot = filled_ % kBuffers;
+      nth = filled_;
       waiting = filled_ - taken_;
     }
-    Buffer& b = buffers_[slot];
+    Buffer& b = buffers_[nth % kBuffers];
     b.got = read_(fd_, b.data(), size_);
     b.error = b.got < 0 ? errno : 0;
     // A run about to wait gets its buffer now, and takes its lines itself.
-    find_lines(b, take_every_ || waiting >= kTakeAhead);
+    const bool take = when_ == TakeLines::when_ahead ? waiting >= kTakeAhead
+                      : when_ == TakeLines::every    ? true
+                                                     : nth % 2 == 1;
+    find_lines(b, take);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++filled_;
@@ -71,10 +74,7 @@ void ReadAhead::find_lines(Buffer& b, bool take) {
   found.taken.clear();
   const auto n = static_cast<std::size_t>(b.got > 0 ? b.got : 0);
   plain::map_controls(b.data(), n, found.controls);
-  if (taker_) {
-    if (take) take_lines(b, n);
-    return;
-  }
+  if (taker_ && take) return take_lines(b, n);
   // Each line's cuts are scanned straight into their place: copying a few cuts a line
   // would cost a call each time. The cuts keep the room they grew to from buffer to buffer.
   std::vector<uint16_t>& cuts = found.cuts;
@@ -105,10 +105,10 @@ void ReadAhead::take_lines(Buffer& b, std::size_t n) {
     if (cuts.size() < used + most + block) cuts.resize(2 * (used + most + block));
     const auto* p = reinterpret_cast<const char*>(b.data()) + at;
     Reader::Cuts line_cuts{cuts.data() + used, most};
-    long replaced = 0;
-    if (const std::size_t bytes = taker_->take({p, n - at}, line_, line_cuts, replaced)) {
+    long note = 0;
+    if (const std::size_t bytes = taker_->take({p, n - at}, line_, line_cuts, note)) {
       found.taken.push_back(
-          {at, used, found.text.size(), line_.size(), bytes, line_cuts.count, replaced});
+          {at, used, found.text.size(), line_.size(), bytes, line_cuts.count, note});
       found.text.insert(found.text.end(), line_.c_str(), line_.c_str() + line_.size());
       used += line_cuts.count;
       at += bytes;

@@ -17,6 +17,7 @@
 
 #include "engine/line_taker.h"
 #include "engine/plain_line.h"
+#include "engine/textfile.h"
 
 namespace textfile {
 
@@ -35,12 +36,12 @@ class ReadAhead {
   };
 
   /// Reads fd from where it stands, size bytes a read, buffers followed by slack bytes;
-  /// scans their plain lines when scan is given, or has taker take their lines when it
-  /// is given (it must outlive the read-ahead, and the reading thread alone uses it):
+  /// scans their plain lines when scan is given; has taker take their lines instead when
+  /// it is given (it must outlive the read-ahead, and the reading thread alone uses it):
   /// those of a buffer read while the run has enough buffers before it to go on with, so
-  /// that neither thread waits for the other, or of every buffer when take_every is set.
+  /// that neither thread waits for the other (or as tests ask: when).
   ReadAhead(int fd, Read read, std::size_t size, std::size_t slack, std::optional<plain::Scan> scan,
-            LineTaker* taker = nullptr, bool take_every = false);
+            LineTaker* taker = nullptr, TakeLines when = TakeLines::when_ahead);
   /// Ends the thread once its read under way is done.
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
@@ -65,7 +66,7 @@ class ReadAhead {
   const std::size_t size_;
   const std::optional<plain::Scan> scan_;
   LineTaker* const taker_;
-  const bool take_every_;
+  const TakeLines when_;
   LIGNE line_;  // the taker's line, before it joins the buffer's text
   Buffer buffers_[kBuffers];
   std::mutex mutex_;

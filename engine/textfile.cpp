@@ -34,7 +34,7 @@ std::atomic<bool> fault_sticky = false;
 std::atomic<bool> fault_fired = false;
 
 bool read_ahead_on = true;
-bool take_every_buffer = false;
+TakeLines take_lines_when = TakeLines::when_ahead;
 
 // Every system call below asks this first, so a test can make any one of them fail.
 bool injected_failure() {
@@ -214,8 +214,8 @@ void set_read_ahead(bool on) {
   read_ahead_on = on;
 }
 
-void take_lines_of_every_buffer(bool on) {
-  take_every_buffer = on;
+void take_lines(TakeLines when) {
+  take_lines_when = when;
 }
 
 bool writable(const std::string& path) {
@@ -275,7 +275,7 @@ bool Reader::fill() {
   if (!ahead_ && may_read_ahead()) {
     try {
       ahead_ = std::make_unique<ReadAhead>(fd_, sys_read, kSize, kSlack, scan_, taker_.get(),
-                                           take_every_buffer);
+                                           take_lines_when);
     } catch (const std::exception&) {
       full_read_ = false;  // no thread to be had: the reads are made here, as they come
     }
@@ -306,7 +306,7 @@ bool Reader::fill_ahead(bool carry_cr) {
   found_ = &b.found;
   found_usable_ = scan_ && ahead_->scan() == scan_;
   found_base_ = carry;
-  found_next_ = 0;
+  found_next_ = taken_next_ = 0;
   pos_ = 0;
   len_ = carry + static_cast<std::size_t>(b.got > 0 ? b.got : 0);
   if (b.got <= 0) {
@@ -428,14 +428,14 @@ void Reader::take_lines_with(std::unique_ptr<LineTaker> taker) {
 
 // The line where the reader stands when the taker took it further on than the next line
 // taken: the lines before it went the run's own way, or were left to it.
-bool Reader::taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced) {
+bool Reader::taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& note) {
   if (!found_ || pos_ < found_base_ || taker_scan_ != plain::Scan{max, sep, cuts.most})
     return false;
   const auto& taken = found_->taken;
   const std::size_t at = pos_ - found_base_;
-  while (found_next_ < taken.size() && taken[found_next_].start < at) ++found_next_;
-  if (found_next_ == taken.size() || taken[found_next_].start != at) return false;
-  take_taken(taken[found_next_], out, cuts, replaced);
+  while (taken_next_ < taken.size() && taken[taken_next_].start < at) ++taken_next_;
+  if (taken_next_ == taken.size() || taken[taken_next_].start != at) return false;
+  take_taken(taken[taken_next_], out, cuts, note);
   return true;
 }
 

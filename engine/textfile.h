@@ -93,18 +93,18 @@ class Reader {
   bool asked_for_taker() const { return taker_asked_; }
   /// The line where the reader stands, as the reading thread's taker took it, when it
   /// did, for the same max, sep and cuts.most: its text goes into out, its cuts into cuts,
-  /// the characters it replaced are added to replaced, and the line is taken. False,
-  /// nothing taken, when it did not.
-  bool take_taken_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced) {
+  /// the taker's note is added to note, and the line is taken. False, nothing taken,
+  /// when it did not.
+  bool take_taken_line(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& note) {
     // Inline for the next line taken, where the reader stands: most lines of a big file.
-    if (found_ && found_next_ < found_->taken.size()) {
-      const plain::FoundLines::Taken& t = found_->taken[found_next_];
+    if (found_ && taken_next_ < found_->taken.size()) {
+      const plain::FoundLines::Taken& t = found_->taken[taken_next_];
       if (t.start + found_base_ == pos_ && taker_scan_ == plain::Scan{max, sep, cuts.most}) {
-        take_taken(t, out, cuts, replaced);
+        take_taken(t, out, cuts, note);
         return true;
       }
     }
-    return taken_line_further(out, max, sep, cuts, replaced);
+    return taken_line_further(out, max, sep, cuts, note);
   }
   /// In text mode, the bytes read ahead and not yet taken, as the file holds them (a line
   /// end still CR LF, an end-of-data byte not yet seen for one), for a caller that scans
@@ -173,13 +173,13 @@ class Reader {
   bool take_line_scanned(LIGNE& out, std::size_t max, char sep, Cuts& cuts);
   std::string_view plain_ahead_scanned(std::size_t n);
   bool take_line_end_at_edge();
-  bool taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& replaced);
-  void take_taken(const plain::FoundLines::Taken& t, LIGNE& out, Cuts& cuts, long& replaced) {
-    ++found_next_;
+  bool taken_line_further(LIGNE& out, std::size_t max, char sep, Cuts& cuts, long& note);
+  void take_taken(const plain::FoundLines::Taken& t, LIGNE& out, Cuts& cuts, long& note) {
+    ++taken_next_;
     copy_cuts(found_->cuts.data() + t.cut_at, t.count, cuts);
     cuts.count = t.count;
     out.assign_padded(std::string_view(found_->text.data() + t.text_at, t.size));
-    replaced += t.replaced;
+    note += t.note;
     pos_ += t.bytes;
   }
   // A few cuts a line, copied a block at a time (the found cuts end with a block of
@@ -208,19 +208,20 @@ class Reader {
   // scan reads.
   unsigned char own_[kSize + kSlack];
   unsigned char* buf_ = own_;  // own_, or the read-ahead's buffer
-  // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
-  // also finds the plain lines of each buffer for take_plain_line and its control bytes
-  // for plain_ahead.
   // Declared before ahead_, whose thread uses it: it goes after that thread has ended.
   std::unique_ptr<LineTaker> taker_;
   bool taker_asked_ = false;
   plain::Scan taker_scan_{};  // what taker_ takes lines for
+  // A file of more than a buffer is read ahead from a second thread (ReadAhead), which
+  // also finds the plain lines of each buffer for take_plain_line (or has taker_ take
+  // them) and its control bytes for plain_ahead.
   std::unique_ptr<ReadAhead> ahead_;
   bool full_read_ = false;                    // the last read filled the buffer
   std::optional<plain::Scan> scan_;           // what take_plain_line was first asked
   const plain::FoundLines* found_ = nullptr;  // of the buffer read ahead
   std::size_t found_base_ = 0;                // where its data starts in buf_
   std::size_t found_next_ = 0;                // the first of its lines not yet passed
+  std::size_t taken_next_ = 0;                // the same of the lines its taker took
   bool found_usable_ = false;                 // found_ for scan_, which the run asks
 };
 
@@ -352,8 +353,12 @@ bool fault_injected();
 /// Tests: false reads every file on the calling thread, a buffer at a time as it is
 /// needed; true, the default, reads a big input ahead from a second thread.
 void set_read_ahead(bool on);
-/// Tests: true has a reading thread take the lines of every buffer it reads ahead, when
-/// its reader has a LineTaker, whether or not the run is about to wait for it.
-void take_lines_of_every_buffer(bool on);
+/// When the reading thread of a reader that has a LineTaker takes the lines of a buffer
+/// it reads ahead: when the run has enough buffers before it (what programs do), and for
+/// tests, of every buffer or of every other one, whether or not the run is about to
+/// wait for it.
+enum class TakeLines { when_ahead, every, every_other };
+/// Tests: how reading threads started from now on take lines.
+void take_lines(TakeLines when);
 
 }  // namespace textfile

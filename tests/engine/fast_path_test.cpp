@@ -185,6 +185,20 @@ class RandomJob {
   bool accents_;
 };
 
+// Runs check() with the reading thread taking the lines of every buffer it reads ahead
+// (when a run has it take them), of every other one (the run takes the others' itself),
+// and as programs have it take them.
+template <class Check>
+void for_each_way_of_taking_lines(Check check) {
+  using textfile::TakeLines;
+  for (const TakeLines when : {TakeLines::every, TakeLines::every_other, TakeLines::when_ahead}) {
+    textfile::take_lines(when);
+    check(when == TakeLines::every         ? "from every buffer"
+          : when == TakeLines::every_other ? "from every other buffer"
+                                           : "when ahead");
+  }
+}
+
 // Records with accents, read in every kind of pair of encodings the fast way takes (and
 // one it leaves to the plain way): the same labels and the same count of characters
 // replaced.
@@ -285,8 +299,6 @@ TEST(FastPath, SpreadsheetRecordsPrintWhatThePlainWayPrints) {
 // record, with CR CR LF or a lone CR, and lines across the read buffer's edge: the same
 // labels, stores and count of characters replaced as the plain way.
 TEST(FastPath, EncodedRecordsReadAheadPrintWhatThePlainWayPrints) {
-  // However fast the run takes the buffers, every line the reading thread can take it takes.
-  textfile::take_lines_of_every_buffer(true);
   struct Case {
     const char* codage;
     const char* accents[4];  // two that the table gives, two that it leaves to the run
@@ -317,15 +329,16 @@ TEST(FastPath, EncodedRecordsReadAheadPrintWhatThePlainWayPrints) {
         if (i % 101 == 0) line += std::string(300, 'w');
         job += line + (i % 89 == 0 ? "\r\r\n" : i % 83 == 0 ? "\r" : i % 4 ? "\r\n" : "\n");
       }
-      for (bool ahead : {false, true}) {
-        textfile::set_read_ahead(ahead);
+      textfile::set_read_ahead(false);
+      EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, c.codage), "")
+          << c.codage << (windowed ? ", windowed" : "");
+      textfile::set_read_ahead(true);
+      for_each_way_of_taking_lines([&](const char* way) {
         EXPECT_EQ(fuzzrun::fast_and_plain_differ(job, c.codage), "")
-            << c.codage << (windowed ? ", windowed" : "") << (ahead ? ", read ahead" : "");
-      }
+            << c.codage << (windowed ? ", windowed" : "") << ", read ahead, lines taken " << way;
+      });
     }
   }
-  textfile::set_read_ahead(true);
-  textfile::take_lines_of_every_buffer(false);
 }
 
 }  // namespace
