@@ -1,9 +1,9 @@
 #pragma once
 // Reads the next buffers of a big input file from a second thread while the printing run
 // takes the records of the one before, and finds the plain lines and the control bytes of
-// each on the way (the scans the run would otherwise make of every record itself). The
-// thread touches nothing but its buffers and the descriptor; it takes no signal, and it
-// ends with the reader that owns it.
+// each on the way (the scans the run would otherwise make of every record itself), or has
+// the run's LineTaker take the lines. The thread touches nothing but its buffers, the
+// descriptor and the taker; it takes no signal, and it ends with the reader that owns it.
 #include <sys/types.h>
 
 #include <condition_variable>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,23 @@
 #include "fuzz/run_job.h"
 
 namespace {
+
+// A number of a job's bytes: two of them, the low one first.
+void int16(std::string& s, int v) {
+  s += static_cast<char>(v & 0xff);
+  s += static_cast<char>((v >> 8) & 0xff);
+}
+
+// The bytes that start a job in the layout of the run's fuzz targets: which program and
+// which records (flags), N C L M H V R P and the count, the delimiter, the displacement.
+std::string job_header(char flags, std::initializer_list<int> numbers, char delimiter,
+                       int displacement) {
+  std::string job(1, flags);
+  for (int v : numbers) int16(job, v);
+  job += delimiter;
+  int16(job, displacement);
+  return job;
+}
 
 class RandomJob {
  public:
@@ -107,11 +125,6 @@ class RandomJob {
   }
 
   int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
-
-  static void int16(std::string& s, int v) {
-    s += static_cast<char>(v & 0xff);
-    s += static_cast<char>((v >> 8) & 0xff);
-  }
 
   // Presentation lines: field numbers with "+" (a field twice, field 0, one beyond the
   // stores), or for screen labels their texts.
@@ -228,16 +241,9 @@ TEST(FastPath, PrintsWhatThePlainWayPrints) {
 // first field: no label shows that record, so the store of its first field keeps its
 // blanks.
 TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
-  std::string job(1, 4);  // the terminal program, fixed-length records
-  const auto int16 = [&job](int v) {
-    job += static_cast<char>(v & 0xff);
-    job += static_cast<char>((v >> 8) & 0xff);
-  };
-  // N C L M H, then V R P and the count as the job's bytes give them (no empty line,
-  // 8 rows, no alignment page), the delimiter, the displacement.
-  for (int v : {3, 20, 2, 0, 2, 2, 10, 2, 2}) int16(v);
-  job += ';';
-  int16(0);
+  // The terminal program, fixed-length records; N C L M H, then V R P and the count as
+  // the job's bytes give them (no empty line, 8 rows, no alignment page).
+  std::string job = job_header(4, {3, 20, 2, 0, 2, 2, 10, 2, 2}, ';', 0);
   job += "\n\n1+2\t2+3\n\n\n8;8;1;\r\n";
   for (int i = 0; i < 8000; ++i) {
     std::string text = "record " + std::to_string(i);
@@ -260,16 +266,10 @@ TEST(FastPath, FixedRecordsAcrossTheBufferEdgePrintWhatThePlainWayPrints) {
 TEST(FastPath, SpreadsheetRecordsPrintWhatThePlainWayPrints) {
   for (const char d : {';', '\t'}) {
     for (const char* options : {"csv=1", "csv=1 compacter=1 copies=2"}) {
-      std::string job(1, d == ';');  // the windowed program for one, the terminal one for the other
-      const auto int16 = [&job](int v) {
-        job += static_cast<char>(v & 0xff);
-        job += static_cast<char>((v >> 8) & 0xff);
-      };
-      // N C L M H, then V R P and the count as the job's bytes give them (one empty line,
-      // 6 rows, no alignment page), the delimiter, the displacement.
-      for (int v : {3, 24, 4, 1, 2, 3, 8, 2, 1}) int16(v);
-      job += d;
-      int16(0);
+      // The windowed program for one, the terminal one for the other; N C L M H, then V R
+      // P and the count as the job's bytes give them (one empty line, 6 rows, no
+      // alignment page).
+      std::string job = job_header(d == ';', {3, 24, 4, 1, 2, 3, 8, 2, 1}, d, 0);
       job += std::string("\n\n1\t2+3\t\t4\n\n") + options + "\n\n";
       const std::string q(1, '"');
       for (int i = 0; i < 6000; ++i) {
@@ -310,16 +310,9 @@ TEST(FastPath, EncodedRecordsReadAheadPrintWhatThePlainWayPrints) {
   };
   for (const Case& c : cases) {
     for (const bool windowed : {false, true}) {
-      std::string job(1, windowed);
-      const auto int16 = [&job](int v) {
-        job += static_cast<char>(v & 0xff);
-        job += static_cast<char>((v >> 8) & 0xff);
-      };
       // N C L M H, then V R P and the count as the job's bytes give them (no empty line,
-      // 6 rows, no alignment page), the delimiter, the displacement.
-      for (int v : {3, 30, 3, 0, 2, 2, 8, 2, 1}) int16(v);
-      job += ';';
-      int16(0);
+      // 6 rows, no alignment page).
+      std::string job = job_header(windowed, {3, 30, 3, 0, 2, 2, 8, 2, 1}, ';', 0);
       job += windowed ? "\n\n1+2\t3\t4\n\ncopies=2 compacter=1\n\n" : "\n\n1+2\t3\t4\n\n\n\n";
       for (int i = 0; i < 5000; ++i) {
         const std::string n = std::to_string(i), a = c.accents[i % 13 == 0 ? 2 + i % 2 : i % 2];
