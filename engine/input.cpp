@@ -251,12 +251,14 @@ void read_fixed_record(bool first) {
 // took its address.
 [[gnu::always_inline]] inline bool read_record_line(LIGNE& into, bool& cut) {
   if (codage_active()) return read_encoded_line(*pinput, into, &cut);
-  if (!pinput->read_line(into, LIGNE::limit())) return false;
-  bool line_end = !into.empty() && into.c_str()[into.size() - 1] == '\n';
-  if (line_end) into.truncate(into.size() - 1);
+  const std::size_t read = pinput->read_line(into, LIGNE::limit());
+  if (read == 0) return false;
+  // The text may end early, at a zero byte: the line's bytes say where it ended.
+  const bool line_end = into.data()[read - 1] == '\n';
+  if (line_end && into.size() == read) into.truncate(into.size() - 1);
   // A line of exactly the buffer's length is one record: its line end, left for the
   // next read, must not make an empty record of its own.
-  cut = !line_end && into.size() == LIGNE::limit() && !pinput->take_line_end();
+  cut = !line_end && read == LIGNE::limit() && !pinput->take_line_end();
   return true;
 }
 

@@ -388,13 +388,13 @@ bool Reader::read_line(std::string& out, std::size_t max) {
   return n;
 }
 
-bool Reader::read_line(LIGNE& out, std::size_t max) {
+std::size_t Reader::read_line(LIGNE& out, std::size_t max) {
   // Read straight into the line, never more than it can hold (or the rest of the line
   // would be lost); resync then ends it at its first zero byte.
   std::size_t n = line_into(out.data(), std::min(max, LIGNE::limit()));
   out.data()[n] = 0;
   out.resync();
-  return n > 0;
+  return n;
 }
 
 std::size_t Reader::read_line(char* line, std::size_t max) {

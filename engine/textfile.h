@@ -51,8 +51,9 @@ class Reader {
   Reader& operator=(const Reader&) = delete;
 
   /// Reads as fgets does: at most max characters, up to and including a line end. The
-  /// text kept ends at its first zero byte. False when nothing could be read.
-  bool read_line(LIGNE& out, std::size_t max);
+  /// text kept ends at its first zero byte. Returns how many characters were read, zero
+  /// bytes and the line end included: 0 when nothing could be read.
+  std::size_t read_line(LIGNE& out, std::size_t max);
   /// The same into a string of at most max characters.
   bool read_line(std::string& out, std::size_t max);
   /// The same into a buffer of at least max bytes, the text not ended, zero bytes kept;

@@ -1,4 +1,5 @@
 #include "engine/input.h"
+#include "engine/options.h"
 
 #include "engine_fixture.h"
 #include "tests/support/case_name.h"
@@ -183,6 +184,24 @@ TEST_F(Input, OverlongLineIsReadAsTwoRecords) {
   std::string wline(299, 'w');
   delimited(wline + ";v\n");
   EXPECT_EQ(records(2), (Records{{wline, ""}, {"", "v"}}));
+}
+
+// A line of exactly a record's length is one record, also when a zero byte ends its text
+// early: the line's bytes are counted, not its text's.
+TEST_F(Input, FullLineHoldingAZeroByteIsOneRecord) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    const std::size_t max = LIGNE::limit();
+    for (const char* end : {"\n", "\r\n"})
+      for (bool csv : {false, true}) {
+        job_options.csv = csv;
+        std::string line = "ab;c" + std::string(1, '\0') + std::string(max - 5, 'x');
+        delimited(line + end + "next;\n");
+        EXPECT_EQ(records(2), (Records{{"ab", "c"}, {"next", ""}}))
+            << e->ligne_max << (csv ? " csv" : "") << (end[0] == '\r' ? " CR LF" : " LF");
+      }
+    job_options.csv = false;
+  }
 }
 
 TEST_F(Input, FullLineEndingInADelimiterGivesAnEmptyLastField) {
