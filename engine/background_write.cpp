@@ -47,8 +47,13 @@ void BackgroundWrite::run() {
     changed_.wait(lock, [this] { return busy_ || quit_; });
     if (!busy_) return;
     lock.unlock();
-    const bool ok = write_all_(fd_, bytes_, count_);
-    const int err = ok ? 0 : (errno ? errno : EIO);
+    int err = 0;
+    // Nothing may leave the thread, or the program would end with the labels half written.
+    try {
+      err = write_all_(fd_, bytes_, count_) ? 0 : (errno ? errno : EIO);
+    } catch (...) {
+      err = ENOMEM;
+    }
     lock.lock();
     error_ = err;
     busy_ = false;

@@ -58,13 +58,26 @@ void ReadAhead::run() {
     const bool take = when_ == TakeLines::when_ahead ? waiting >= kTakeAhead
                       : when_ == TakeLines::every    ? true
                                                      : nth % 2 == 1;
-    find_lines(b, take);
+    b.mapped = map_buffer(b, take);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++filled_;
     }
     changed_.notify_all();
     if (b.got <= 0) return;  // the end of the file, or of what can be read of it
+  }
+}
+
+// An exception leaving the thread would end the program: the vectors of a buffer's map
+// grow as its lines need, and a process short of memory must still print its labels.
+bool ReadAhead::map_buffer(Buffer& b, bool take) noexcept {
+  try {
+    find_lines(b, take);
+    return true;
+  } catch (...) {
+    b.found.lines.clear();
+    b.found.taken.clear();
+    return false;
   }
 }
 

@@ -4,6 +4,8 @@
 // each on the way (the scans the run would otherwise make of every record itself), or has
 // the run's LineTaker take the lines. The thread touches nothing but its buffers, the
 // descriptor and the taker; it takes no signal, and it ends with the reader that owns it.
+// Nothing it does can end the program: a buffer it had no memory to map comes unmapped,
+// and the run scans it itself.
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -32,6 +34,7 @@ class ReadAhead {
     ssize_t got = 0;          // what the read returned
     int error = 0;            // its errno, when it failed
     plain::FoundLines found;  // its control map, and its lines when a scan was given
+    bool mapped = false;      // found holds them: the thread had the memory they took
     std::unique_ptr<unsigned char[]> bytes;
   };
 
@@ -56,6 +59,7 @@ class ReadAhead {
  private:
   void run();
   void find_lines(Buffer& b, bool take);
+  bool map_buffer(Buffer& b, bool take) noexcept;
   void take_lines(Buffer& b, std::size_t n);
 
   static constexpr std::size_t kBuffers = 4;

@@ -303,8 +303,8 @@ bool Reader::fill_ahead(bool carry_cr) {
   const std::size_t carry = carry_cr ? 1 : 0;
   buf_ = b.data() - carry;
   if (carry_cr) buf_[0] = '\r';
-  found_ = &b.found;
-  found_usable_ = scan_ && ahead_->scan() == scan_;
+  found_ = b.mapped ? &b.found : nullptr;
+  found_usable_ = found_ && scan_ && ahead_->scan() == scan_;
   found_base_ = carry;
   found_next_ = taken_next_ = 0;
   pos_ = 0;

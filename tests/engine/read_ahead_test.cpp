@@ -2,9 +2,12 @@
 // it gives are those of the same file read a buffer at a time on the program's thread,
 // whatever lies at the buffers' edges.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/line_taker.h"
 #include "engine/textfile.h"
 #include "engine_fixture.h"
 
@@ -149,6 +152,54 @@ TEST_F(ReadAhead, RewindStartsAgainFromTheFirstByte) {
   LIGNE l;
   ASSERT_TRUE(in->read_line(l, kMax));
   EXPECT_EQ(std::string(l.view()), "record;0\n");
+}
+
+// A reading thread short of memory (its map of a buffer's lines cannot grow, or its
+// taker runs out) hands the buffer over as it read it, and the run takes the same lines
+// itself: nothing leaves that thread to end the program.
+class Starved : public textfile::LineTaker {
+ public:
+  Starved() : LineTaker(textfile::plain::Scan{kMax, ';', 8}) {}
+  std::size_t take(std::string_view, LIGNE&, Reader::Cuts&, long&) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST_F(ReadAhead, ThreadShortOfMemoryLeavesItsLinesToTheRun) {
+  write("in", mixed_data());
+  const std::string alone = joined(records(path("in"), false));
+  // Cuts beyond any vector's reach: the thread's map cannot take a single line's.
+  auto in = Reader::open(path("in"), Mode::text);
+  std::string scanned;
+  uint16_t at[kMax + 1];
+  LIGNE l;
+  for (;;) {
+    Reader::Cuts cuts{at, SIZE_MAX / 16};
+    if (in->take_plain_line(l, kMax, ';', cuts))
+      scanned += std::string(l.view()) + "\n";
+    else if (in->read_line(l, kMax))
+      scanned += std::string(l.view()) + (l.size() == kMax && in->take_line_end() ? "\n" : "");
+    else
+      break;
+  }
+  EXPECT_TRUE(in->reads_ahead());
+  EXPECT_EQ(scanned, alone);
+
+  textfile::take_lines(textfile::TakeLines::every);
+  auto taking = Reader::open(path("in"), Mode::text);
+  taking->take_lines_with(std::make_unique<Starved>());
+  std::string taken;
+  for (long note = 0;;) {
+    Reader::Cuts cuts{at, 8};
+    if (taking->take_taken_line(l, kMax, ';', cuts, note))
+      taken += "taken by a starved taker";
+    else if (taking->read_line(l, kMax))
+      taken += std::string(l.view()) + (l.size() == kMax && taking->take_line_end() ? "\n" : "");
+    else
+      break;
+  }
+  textfile::take_lines(textfile::TakeLines::when_ahead);
+  EXPECT_EQ(taken, alone);
 }
 
 }  // namespace
