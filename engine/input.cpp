@@ -517,6 +517,8 @@ void read_record(bool first) {
   } else {
     read_delimited_record();
   }
+  // What a failed read left is no record: it ended early, not where the data ends.
+  if (pinput->failed()) res = false;
 }
 
 std::size_t plain_fields() {

@@ -11,6 +11,7 @@ namespace {
 // The field names of the header record, by field number from 1, as they were read.
 LIGNE noms[NCHAMP];
 bool kept = false;
+bool unreadable = false;  // the latest header read failed
 
 bool blank(char c) {
   return c == ' ' || c == '\t';
@@ -59,7 +60,8 @@ bool load_header() {
   reset_header();
   if (!job_options.entete || ALECRAN || !pinput || !pinput->rewind()) return false;
   read_record(true);
-  if (!res) return false;
+  unreadable = pinput->failed();
+  if (!res || unreadable) return false;
   if (!FIXED) split_record();
   for (int k = 1; k <= edition().field_stores; ++k) noms[k].assign(champ[k], 0, champ[k].size());
   kept = true;
@@ -68,7 +70,11 @@ bool load_header() {
 
 void reset_header() {
   for (auto& n : noms) n.clear();
-  kept = false;
+  kept = unreadable = false;
+}
+
+bool header_unreadable() {
+  return unreadable;
 }
 
 int16_t entry_field(std::string_view entry) {

@@ -22,6 +22,8 @@ void for_each_entry(std::string_view line, F entry) {
 /// (from the file's start, as the run reads it) and keeps its field names; false, with no
 /// names kept, otherwise or when the file holds no record.
 bool load_header();
+/// The latest load_header found the data file unreadable: a read of it failed.
+bool header_unreadable();
 /// Forgets the header; reset_state calls it.
 void reset_header();
 

@@ -29,10 +29,12 @@ void put_control(const std::optional<std::string>& s) {
 }
 
 void next_record(bool inp_file, Counters& n) {
-  if (inp_file)
+  if (inp_file) {
     read_record(false);
-  else if (n.remaining <= 0)
+    if (!res) n.read_failed = pinput->failed();
+  } else if (n.remaining <= 0) {
     res = false;
+  }
 }
 
 }  // namespace run_parts
@@ -266,18 +268,46 @@ bool first_record(MessagePlace& msg) {
   read_record(true);
   // A header record names the fields; it is no label.
   if (job_options.entete && res) read_record(false);
+  if (pinput->failed()) {
+    msg.report("Err. fichier entree");
+    return false;
+  }
   if (!edition().windowed) msg.show("Please wait ...\n");
   return true;
 }
 
-// Closes the output; a write lost on the way (a full disk) is the run's failure.
+// Closes the output; a write lost on the way (a full disk, a file removed while it was
+// written) is the run's failure.
 bool close_output(MessagePlace& msg) {
   int err = poutput->error();
-  bool ok = poutput->close();
+  if (!err && poutput->unlinked()) err = ENOENT;
+  bool ok = poutput->close() && !err;
   if (!ok) err = err ? err : errno;
   poutput.reset();
   if (!ok) msg.output_failed(err);
   return ok;
+}
+
+// The data could not be read to its end: what went out is no whole job. A file keeps what
+// reached it; the print spooler is stopped, so that it queues nothing.
+int read_failed(MessagePlace& msg) {
+  const bool spooled = printer_name(outputfile);
+  poutput->abandon();
+  poutput.reset();
+  msg.report(spooled ? "Err. fichier entree (impression annulee)"
+                     : "Err. fichier entree (sortie incomplete)");
+  return RUN_FAILED;
+}
+
+// What the print spooler answered (the number of the job it queued), for the user.
+void pass_on_spooler_answer(MessagePlace& msg) {
+  if (!printer_name(outputfile)) return;
+  std::string_view said = spooler_answer();
+  while (!said.empty()) {
+    const std::size_t end = std::min(said.find('\n'), said.size());
+    if (end > 0) msg.pass_on(said.substr(0, end));
+    said.remove_prefix(std::min(end + 1, said.size()));
+  }
 }
 
 // Opening the output empties it: when it is one of the files the job reads or writes
@@ -323,6 +353,11 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
     msg.refuse(why);
     return RUN_FAILED;
   }
+  // A header that could not be read names no field: every label would print blank.
+  if (header_unreadable()) {
+    msg.report("Err. fichier entree");
+    return RUN_FAILED;
+  }
   poutput = open_output(outputfile);
   if (!poutput) {
     msg.output_failed(errno);
@@ -334,23 +369,22 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   Counters n;
   bool started = inp_file ? first_record(msg) : screen_count(msg, n);
   if (!started) {
+    poutput->abandon();
     poutput.reset();
     return RUN_FAILED;
   }
   alignment_pages(s);
   labels(s, inp_file, n);
+  // A data file that could not be read to its end gave fewer labels than the job has:
+  // that is no finished run, whatever was printed.
+  if (n.read_failed || (inp_file && pinput->failed())) return read_failed(msg);
   if (aprpage[FORMAT])
     put_control(aprpage[FORMAT]);
   else
     poutput->write("\f");
   if (!close_output(msg)) return RUN_FAILED;
-  // A data file that could not be read to its end gave fewer labels than the job has:
-  // that is no finished run, whatever was printed.
-  if (inp_file && pinput && pinput->failed()) {
-    msg.report("Err. fichier entree");
-    return RUN_FAILED;
-  }
   show_count(msg, n.imprimees);
+  pass_on_spooler_answer(msg);
   if (steps.last && !steps.last(n.imprimees)) return RUN_FAILED;
   return RUN_DONE;
 }

@@ -30,6 +30,10 @@ class MessagePlace {
   /// Reports why the job's options cannot be printed (nothing was printed), as report does
   /// unless the program says otherwise.
   virtual void refuse(std::string_view text) { report(text); }
+  /// Passes on a line the print spooler answered (the number of the job it queued), a
+  /// text without line end, once the count is shown: where the program has room for it,
+  /// at the message place unless the program says otherwise.
+  virtual void pass_on(std::string_view line) { show(line); }
 };
 
 /// What a program adds to the run besides its message place.

@@ -49,12 +49,14 @@ struct LabelPlan {
 // run reports its true count.
 struct Counters {
   long imprimees = 0;
-  long remaining = 0;  // screen labels still to print
-  long k = 0;          // row position
-  long rangs = 0;      // rows printed on the current page
+  long remaining = 0;        // screen labels still to print
+  long k = 0;                // row position
+  long rangs = 0;            // rows printed on the current page
+  bool read_failed = false;  // the data could not be read to its end: nothing more goes out
 };
 
-// Reads the next record, or counts down the screen labels; res falls at the end.
+// Reads the next record, or counts down the screen labels; res falls at the end, and at a
+// read that failed (read_failed).
 void next_record(bool inp_file, Counters& n);
 
 // After each label (or blank position): the row and the page end when full, and at the
@@ -62,6 +64,9 @@ void next_record(bool inp_file, Counters& n);
 // print_row(labels) writes the row of that many labels.
 template <class PrintRow>
 [[gnu::always_inline]] inline void end_of_label(const Sheet& s, Counters& n, PrintRow print_row) {
+  // A run whose data failed stops writing where it failed: a page closed after it would
+  // pass what went out for the whole job.
+  if (!res && n.read_failed) return;
   bool row_end = n.k == s.N || !res;
   if (row_end) {
     print_row(n.k);

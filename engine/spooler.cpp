@@ -15,29 +15,35 @@
 namespace {
 
 std::string failure;
+std::string answer;
 
 // The descriptors the parent keeps of a started spooler.
 struct Started {
   pid_t pid = -1;
   int input = -1;             // the spooler's standard input
-  std::FILE* talk = nullptr;  // what it wrote to its standard output and error
+  std::FILE* said = nullptr;  // what it wrote to its standard output: its answer
+  std::FILE* talk = nullptr;  // what it wrote to its standard error
 };
 
-// The first line the spooler wrote, to explain its failure.
-std::string first_line(std::FILE* talk) {
-  char line[200] = "";
-  std::rewind(talk);
-  if (!std::fgets(line, sizeof line, talk)) return "";
-  std::string text = line;
+// The lines the spooler wrote to f, line ends dropped at the end; at most a few lines,
+// which is all a spooler says of a job.
+std::string lines_of(std::FILE* f, bool first_only) {
+  std::string text;
+  char line[200];
+  std::rewind(f);
+  for (int n = 0; n < 8 && std::fgets(line, sizeof line, f); ++n) {
+    text += line;
+    if (first_only) break;
+  }
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
 
 // Sets up the child's descriptors and signals, then becomes the spooler. Only calls that
 // are safe after fork.
-[[noreturn]] void become(char* const* argv, int input, int talk, int report) {
+[[noreturn]] void become(char* const* argv, int input, int said, int talk, int report) {
   ::dup2(input, STDIN_FILENO);
-  ::dup2(talk, STDOUT_FILENO);
+  ::dup2(said, STDOUT_FILENO);
   ::dup2(talk, STDERR_FILENO);
   // The program's own handlers and ignored signals are no business of the spooler.
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH})
@@ -65,12 +71,13 @@ int start(const std::vector<std::string>& words, Started& s) {
     ::close(data[1]);
     return err;
   }
+  s.said = std::tmpfile();
   s.talk = std::tmpfile();
   sigset_t all, old;
   sigfillset(&all);
   ::sigprocmask(SIG_SETMASK, &all, &old);
-  pid_t pid = s.talk ? ::fork() : -1;
-  if (pid == 0) become(argv.data(), data[0], ::fileno(s.talk), report[1]);
+  pid_t pid = s.said && s.talk ? ::fork() : -1;
+  if (pid == 0) become(argv.data(), data[0], ::fileno(s.said), ::fileno(s.talk), report[1]);
   int err = pid < 0 ? errno : 0;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   ::close(data[0]);
@@ -88,7 +95,8 @@ int start(const std::vector<std::string>& words, Started& s) {
   ::close(report[0]);
   if (err) {
     ::close(data[1]);
-    if (s.talk) std::fclose(s.talk);
+    for (std::FILE* f : {s.said, s.talk})
+      if (f) std::fclose(f);
     return err;
   }
   s.pid = pid;
@@ -102,9 +110,15 @@ int wait_for(const Started& s, const std::string& command) {
   int status = 0;
   while (::waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  std::string said = first_line(s.talk);
+  std::string said = lines_of(s.talk, true);
+  if (said.empty()) said = lines_of(s.said, true);
+  const std::string all_said = lines_of(s.said, false);
+  std::fclose(s.said);
   std::fclose(s.talk);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    answer = all_said;
+    return 0;
+  }
   failure = command;
   if (WIFEXITED(status))
     failure += " termine avec le statut " + std::to_string(WEXITSTATUS(status));
@@ -151,6 +165,7 @@ std::vector<std::string> spooler_words(bool lpr, const std::string& queue) {
 
 std::unique_ptr<textfile::Writer> open_spooler(std::string_view name) {
   failure.clear();
+  answer.clear();
   const std::string queue = printer_queue(name);
   std::vector<std::string> words = spooler_words(false, queue);
   Started s;
@@ -171,13 +186,23 @@ std::unique_ptr<textfile::Writer> open_spooler(std::string_view name) {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
   std::string command = joined(words);
-  return textfile::Writer::adopt(s.input, textfile::Mode::text, [s, command, old] {
-    int result = wait_for(s, command);
-    ::sigaction(SIGPIPE, &old, nullptr);
-    return result;
-  });
+  // A job cut short is ended before the spooler sees the end of its input, which would
+  // queue what it got as a whole job: a spooler cancels the job it is making on SIGTERM.
+  const pid_t pid = s.pid;
+  return textfile::Writer::adopt(
+      s.input, textfile::Mode::text,
+      [s, command, old] {
+        int result = wait_for(s, command);
+        ::sigaction(SIGPIPE, &old, nullptr);
+        return result;
+      },
+      [pid] { ::kill(pid, SIGTERM); });
 }
 
 const std::string& spooler_failure() {
   return failure;
+}
+
+const std::string& spooler_answer() {
+  return answer;
 }

@@ -27,3 +27,7 @@ std::unique_ptr<textfile::Writer> open_spooler(std::string_view name);
 
 /// What went wrong with the latest spooler, in words; empty when nothing did.
 const std::string& spooler_failure();
+
+/// What the latest spooler that ended well wrote to its standard output (the request id
+/// of the job it queued), line ends between its lines; empty when it said nothing.
+const std::string& spooler_answer();

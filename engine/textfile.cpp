@@ -552,9 +552,11 @@ std::unique_ptr<Writer> Writer::create(const std::string& path, Mode mode) {
   return std::unique_ptr<Writer>(new Writer(fd, mode));
 }
 
-std::unique_ptr<Writer> Writer::adopt(int fd, Mode mode, std::function<int()> finish) {
+std::unique_ptr<Writer> Writer::adopt(int fd, Mode mode, std::function<int()> finish,
+                                      std::function<void()> stop) {
   std::unique_ptr<Writer> out(new Writer(fd, mode));
   out->finish_ = std::move(finish);
+  out->stop_ = std::move(stop);
   return out;
 }
 
@@ -675,6 +677,28 @@ bool Writer::close() {
   if (int err = finish()) ok = fail(err);
   if (!ok) errno = error_;
   return ok;
+}
+
+void Writer::abandon() {
+  if (fd_ < 0) return;
+  const int saved = errno;
+  if (stop_) {
+    // Stopped first, its reader leaves any write under way to fail at once.
+    stop_();
+    background_.reset();
+    len_ = 0;
+  } else {
+    flush();
+  }
+  sys_close(fd_);
+  fd_ = -1;
+  finish();
+  errno = saved;
+}
+
+bool Writer::unlinked() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0;
 }
 
 // ---- Lock

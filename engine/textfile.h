@@ -233,7 +233,9 @@ class Writer {
   static std::unique_ptr<Writer> create(const std::string& path, Mode mode);
   /// Writes to fd, which the writer then owns. finish, when given, runs once fd is closed
   /// (at close or when the writer goes) and returns 0, or the errno that fails the close.
-  static std::unique_ptr<Writer> adopt(int fd, Mode mode, std::function<int()> finish = {});
+  /// stop, when given, is what abandon does to whatever reads fd before fd is closed.
+  static std::unique_ptr<Writer> adopt(int fd, Mode mode, std::function<int()> finish = {},
+                                       std::function<void()> stop = {});
   ~Writer();
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -250,6 +252,13 @@ class Writer {
   std::string_view line_end() const { return mode_ == Mode::text ? "\r\n" : "\n"; }
   /// Flushes and closes; false when anything written was lost. errno tells why.
   bool close();
+  /// Ends an output that cannot be finished: a file keeps what was written to it, while
+  /// a reader with a stop (the print spooler) is stopped before it sees the end of its
+  /// input, what is held for it dropped, so that it takes nothing for a whole job.
+  void abandon();
+  /// True when the output is a file that no longer has a name (removed while written):
+  /// what reached it is lost once it is closed.
+  bool unlinked() const;
   /// The errno of the first failure, 0 when none.
   int error() const { return error_; }
 
@@ -277,6 +286,7 @@ class Writer {
   int fd_;
   Mode mode_;
   std::function<int()> finish_;
+  std::function<void()> stop_;
   int error_ = 0;
   std::size_t len_ = 0;
   std::unique_ptr<char[]> filling_, sending_;

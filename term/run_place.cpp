@@ -47,6 +47,19 @@ void TerminalPlace::report(std::string_view text) {
     show(console::visible(text));
 }
 
+void TerminalPlace::pass_on(std::string_view line) {
+  if (batch_) {
+    report_failure(line);
+    return;
+  }
+  // One cut short would give the user a wrong job number.
+  constexpr std::size_t kRoom = 80 - kColumn;
+  if (line.size() > kRoom) return;
+  pos(kRow + 1, kColumn);
+  out(console::visible(line));
+  std::fflush(stdout);
+}
+
 void TerminalPlace::output_failed(int err) {
   report_reason("Erreur sortie ...:", output_failure_reason(err));
 }

@@ -23,6 +23,9 @@ class TerminalPlace : public MessagePlace {
   void output_failed(int err) override;
   /// Shows text at row 8, column 3; batch: writes it and a line end on standard error.
   void report(std::string_view text) override;
+  /// Shows the spooler's line at row 9, column 3, when it fits the row; batch: writes it
+  /// and a line end on standard error, where the messages of a run go.
+  void pass_on(std::string_view line) override;
 
  private:
   bool batch_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/screen_charset.h"
 #include "engine/number.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
@@ -50,6 +51,19 @@ void MenuMessagePlace::refuse(std::string_view text) {
   query(1);
   wnremove(win);
   wndstroy(win);
+}
+
+void MenuMessagePlace::pass_on(std::string_view line) {
+  // The row under the count is the window's last: a text reaching its last cell would
+  // scroll the menu, and one cut short would give the user a wrong job number.
+  constexpr int kRoom = 18;
+  if (line.size() > kRoom) return;
+  WINDOW* win = mnwindow(menu_);
+  wnselect(win);
+  wncursor(win);
+  wncurmov(PLACE_ROW + 1, PLACE_COL);
+  const std::string shown = console::visible(line);
+  wnprintf("%s", shown.c_str());
 }
 
 void MenuMessagePlace::output_failed(int /*err*/) {

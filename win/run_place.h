@@ -20,6 +20,8 @@ class MenuMessagePlace : public MessagePlace {
   void output_failed(int err) override;
   /// Says why the job's options were refused in a window under the menu, until a key.
   void refuse(std::string_view text) override;
+  /// Writes the spooler's line on the row under the message place, when it fits there.
+  void pass_on(std::string_view line) override;
 
  private:
   void go_to(int col) const;

@@ -30,6 +30,13 @@ class Outputs : public ::testing::Test {
     for (auto& f : fs::directory_iterator(batch_fixture("")))
       fs::copy_file(f.path(), dir.path(f.path().filename().string()));
     fs::create_directory(dir.path("bin"));
+    // The stand-ins' own tools, so that PATH holds nothing else: a spooler installed on
+    // the machine must not be the one a test finds.
+    fs::create_directory(dir.path("tools"));
+    for (const std::string tool : {"cat"}) {
+      const std::string found = shell_run("command -v " + tool).out;
+      fs::create_symlink(found.substr(0, found.find('\n')), dir.path("tools/" + tool));
+    }
   }
   // tavuunx with words (and environment settings before it), in the folder.
   Ran tavuunx(const std::string& words, const std::string& env = "") {
@@ -43,7 +50,7 @@ class Outputs : public ::testing::Test {
     fs::permissions(dir.path("bin/" + name), fs::perms::owner_all);
   }
   std::string path_with_stand_ins() const {
-    return "PATH=\"" + dir.path("bin") + ":/usr/bin:/bin\"";
+    return "PATH=\"" + dir.path("bin") + ":" + dir.path("tools") + "\"";
   }
 
   testsupport::TempFolder dir;
@@ -122,6 +129,15 @@ TEST_F(Outputs, WithoutLpTheBsdSpoolerTakesTheLabels) {
   Ran r = tavuunx("-l delimited.ini -o PRN", path_with_stand_ins() + " TAVU_PRN=etiq");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.read("words"), "-l\n-P\netiq\n");
+  EXPECT_EQ(dir.read("printed"), slurp(batch_fixture("delimited.out")));
+}
+
+TEST_F(Outputs, WhatTheSpoolerAnswersFollowsTheCountOnStandardError) {
+  stand_in("lp", "echo \"request id is etiq-42 (1 file(s))\"; exit 0");
+  Ran r = tavuunx("-l delimited.ini -o PRN", path_with_stand_ins());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Please wait ...\n     3 etiquettes.\n");
+  EXPECT_EQ(r.err, "request id is etiq-42 (1 file(s))\n");
   EXPECT_EQ(dir.read("printed"), slurp(batch_fixture("delimited.out")));
 }
 
