@@ -1,9 +1,12 @@
 #include "engine/long_options.h"
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/encoding.h"
-#include "engine/options.h"
 
 namespace {
 
@@ -24,50 +27,61 @@ bool take_codage(std::string_view value) {
   return true;
 }
 
-// One row per option; a new option needs a row here and nothing else in the parsers.
-constexpr LongOption kOptions[] = {
-    {"help", nullptr, "affiche cette aide et s'arrete", take_help},
-    {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version},
+// The options of the whole program rather than of its job, listed first by --help.
+constexpr LongOption kProgramOptions[] = {
+    {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr},
+    {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version,
+     nullptr},
     {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
-     take_codage},
-    // The job's options, each also a key of the settings file's [execution].
-    {"debut", "N", "commence a la position N de la premiere page",
-     [](std::string_view v) { return take_job_option("debut", v); }},
-    {"copies", "K", "imprime K fois de suite chaque etiquette",
-     [](std::string_view v) { return take_job_option("copies", v); }},
-    {"compacter", nullptr, "omet les lignes dont tous les champs sont vides",
-     [](std::string_view v) { return take_job_option("compacter", v); }},
-    {"csv", nullptr, "lit les champs entre guillemets (exports de tableur)",
-     [](std::string_view v) { return take_job_option("csv", v); }},
-    {"entete", nullptr, "1er enregistrement : noms des champs, non imprime",
-     [](std::string_view v) { return take_job_option("entete", v); }},
+     take_codage, nullptr},
 };
+
+std::vector<LongOption> every_long_option() {
+  std::vector<LongOption> all(std::begin(kProgramOptions), std::end(kProgramOptions));
+  for (const JobOption& o : job_option_table())
+    all.push_back({o.key, shown_value(o), o.help, nullptr, &o});
+  return all;
+}
+
+LongWord taken_if(bool taken) {
+  return taken ? LongWord::taken : LongWord::refused;
+}
 
 }  // namespace
 
 std::span<const LongOption> long_options() {
-  return kOptions;
+  static const std::vector<LongOption> all = every_long_option();
+  return all;
 }
 
 LongWord take_long_option(std::string_view word) {
   if (!word.starts_with("--")) return LongWord::other;
   word.remove_prefix(2);
-  std::size_t eq = word.find('=');
-  std::string_view name = word.substr(0, eq);
-  for (const LongOption& o : kOptions) {
-    if (name != o.name) continue;
-    bool has_value = eq != std::string_view::npos;
-    if (has_value != (o.value != nullptr)) return LongWord::refused;
-    return o.take(has_value ? word.substr(eq + 1) : std::string_view{}) ? LongWord::taken
-                                                                        : LongWord::refused;
+  const std::size_t eq = word.find('=');
+  std::optional<std::string_view> value;
+  if (eq != std::string_view::npos) value = word.substr(eq + 1);
+  for (const LongOption& o : long_options()) {
+    if (word.substr(0, eq) != o.name) continue;
+    if (o.job) return taken_if(take_job_option(*o.job, value));
+    if (value.has_value() != (o.value != nullptr)) return LongWord::refused;
+    return taken_if(o.take(value.value_or("")));
   }
   return LongWord::other;
 }
 
 void print_long_options(std::FILE* out) {
-  for (const LongOption& o : kOptions) {
+  for (const LongOption& o : long_options()) {
     std::string left = std::string("--") + o.name;
     if (o.value) left += std::string("=") + o.value;
     std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
   }
+}
+
+int finish_answer(const char* program) {
+  // A write that fails does so at the latest when the buffer is flushed, and the error
+  // flag keeps the failure of an earlier one: the exit status must not say all was said.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int err = errno ? errno : EIO;
+  std::fprintf(stderr, "%s: erreur d'ecriture : %s\n", program, std::strerror(err));
+  return 1;
 }

@@ -1,6 +1,7 @@
 #include "engine/options.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "engine/job.h"
 #include "engine/presentation.h"
@@ -9,37 +10,26 @@ JobOptions job_options;
 
 namespace {
 
-// The options named on the command line, one bit per entry of the table.
-unsigned from_command_line = 0;
+// One row per option, in the order the settings file and --help list them; a new option
+// needs a member of JobOptions and a row here, and nothing else.
+constexpr JobOption kOptions[] = {
+    {"debut", "commence a la position N de la premiere page", CountOption{&JobOptions::debut, "N"}},
+    {"copies", "imprime K fois de suite chaque etiquette", CountOption{&JobOptions::copies, "K"}},
+    {"compacter", "omet les lignes dont tous les champs sont vides",
+     FlagOption{&JobOptions::compacter}},
+    {"csv", "lit les champs entre guillemets (exports de tableur)", FlagOption{&JobOptions::csv}},
+    {"entete", "1er enregistrement : noms des champs, non imprime",
+     FlagOption{&JobOptions::entete}},
+};
+constexpr std::size_t kCount = std::size(kOptions);
+
+// The options named on the command line, one bit per row of the table.
+std::bitset<kCount> from_command_line;
+
+// What every option is until a job names it.
+constexpr JobOptions kDefaults{};
 
 constexpr long kLargest = 32767;
-
-// Where each entry of the table keeps its value: a number or a flag.
-struct Slot {
-  long* number;
-  bool* flag;
-};
-
-Slot slot_of(std::size_t k) {
-  switch (k) {
-    case 0:
-      return {&job_options.debut, nullptr};
-    case 1:
-      return {&job_options.copies, nullptr};
-    case 2:
-      return {nullptr, &job_options.compacter};
-    case 3:
-      return {nullptr, &job_options.csv};
-    default:
-      return {nullptr, &job_options.entete};
-  }
-}
-
-std::size_t index_of(std::string_view key) {
-  for (std::size_t k = 0; k < job_option_count; ++k)
-    if (key == job_option_keys[k]) return k;
-  return job_option_count;
-}
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -47,8 +37,8 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Decimal digits only, from 1 to kLargest.
-bool read_count(std::string_view text, long& out) {
+// A number: decimal digits only, from 1 to kLargest.
+bool read_value(std::string_view text, long& out) {
   if (text.empty() || text.size() > 5) return false;
   long v = 0;
   for (char c : text) {
@@ -60,10 +50,41 @@ bool read_count(std::string_view text, long& out) {
   return true;
 }
 
-bool read_flag(std::string_view text, bool& out) {
+// On or off: 1 or 0.
+bool read_value(std::string_view text, bool& out) {
   if (text != "0" && text != "1") return false;
   out = text == "1";
   return true;
+}
+
+std::string value_text(long value) {
+  return std::to_string(value);
+}
+
+std::string value_text(bool value) {
+  return value ? "1" : "0";
+}
+
+// The text a long option gives its option: a number's is the one after "=", and an on/off
+// option named alone is switched on. None when the word has a value it takes none of, or
+// lacks the one it needs.
+std::optional<std::string_view> command_line_text(const CountOption&,
+                                                  std::optional<std::string_view> value) {
+  return value;
+}
+
+std::optional<std::string_view> command_line_text(const FlagOption&,
+                                                  std::optional<std::string_view> value) {
+  if (value) return std::nullopt;
+  return "1";
+}
+
+// Reads text into the option's member of into; what a refusal says is wanted when the
+// text is no value of the option's kind, null when it is one.
+const char* read_into(const JobOption& option, std::string_view text, JobOptions& into) {
+  return std::visit(
+      [&](const auto& kind) { return read_value(text, into.*kind.member) ? nullptr : kind.wanted; },
+      option.value);
 }
 
 std::string refused(std::string_view key, std::string_view value, const char* wanted) {
@@ -73,13 +94,24 @@ std::string refused(std::string_view key, std::string_view value, const char* wa
 
 }  // namespace
 
-// In the order of slot_of.
-const char* const job_option_keys[] = {"debut", "copies", "compacter", "csv", "entete"};
-const std::size_t job_option_count = std::size(job_option_keys);
+std::span<const JobOption> job_option_table() {
+  return kOptions;
+}
+
+const JobOption* find_job_option(std::string_view key) {
+  for (const JobOption& o : kOptions)
+    if (key == o.key) return &o;
+  return nullptr;
+}
+
+const char* shown_value(const JobOption& option) {
+  if (const auto* count = std::get_if<CountOption>(&option.value)) return count->shown;
+  return nullptr;
+}
 
 void reset_job_options() {
-  job_options = JobOptions{};
-  from_command_line = 0;
+  job_options = kDefaults;
+  from_command_line.reset();
 }
 
 bool plain_layout() {
@@ -87,43 +119,38 @@ bool plain_layout() {
 }
 
 std::string set_job_option(std::string_view key, std::string_view value, OptionSource from) {
-  const std::size_t k = index_of(key);
-  if (k == job_option_count) return "Option inconnue : " + std::string(key);
+  const JobOption* option = find_job_option(key);
+  if (!option) return "Option inconnue : " + std::string(key);
+  const std::size_t k = static_cast<std::size_t>(option - kOptions);
   // Named once on the command line, an option keeps that value: the settings file's is
   // passed over, and a later word of the command line only checked, since the leftmost
   // of a command line's options counts.
-  const bool kept = from_command_line >> k & 1;
+  const bool kept = from_command_line[k];
   if (kept && from == OptionSource::settings) return {};
-  const Slot slot = slot_of(k);
-  const std::string_view text = trimmed(value);
-  long number = 0;
-  bool flag = false;
-  if (slot.number && !read_count(text, number))
-    return refused(key, value, "un nombre de 1 a 32767");
-  if (slot.flag && !read_flag(text, flag)) return refused(key, value, "0 ou 1");
+  JobOptions read = job_options;
+  if (const char* wanted = read_into(*option, trimmed(value), read))
+    return refused(key, value, wanted);
   if (kept) return {};
-  if (slot.number) *slot.number = number;
-  if (slot.flag) *slot.flag = flag;
-  if (from == OptionSource::command_line) from_command_line |= 1u << k;
+  job_options = read;
+  if (from == OptionSource::command_line) from_command_line[k] = true;
   return {};
 }
 
-bool take_job_option(std::string_view key, std::string_view value) {
-  const std::size_t k = index_of(key);
-  // An on/off option named alone is switched on.
-  if (k < job_option_count && slot_of(k).flag) value = "1";
-  return set_job_option(key, value, OptionSource::command_line).empty();
+bool take_job_option(const JobOption& option, std::optional<std::string_view> value) {
+  const std::optional<std::string_view> text =
+      std::visit([&](const auto& kind) { return command_line_text(kind, value); }, option.value);
+  return text && set_job_option(option.key, *text, OptionSource::command_line).empty();
 }
 
 std::string option_settings_lines() {
-  // Numbers start at 1, on/off options off.
   std::string lines;
-  for (std::size_t k = 0; k < job_option_count; ++k) {
-    const Slot slot = slot_of(k);
-    if (slot.number && *slot.number != 1)
-      lines += std::string(job_option_keys[k]) + "=" + std::to_string(*slot.number) + "\n";
-    if (slot.flag && *slot.flag) lines += std::string(job_option_keys[k]) + "=1\n";
-  }
+  for (const JobOption& o : kOptions)
+    std::visit(
+        [&](const auto& kind) {
+          const auto v = job_options.*kind.member;
+          if (v != kDefaults.*kind.member) lines += std::string(o.key) + "=" + value_text(v) + "\n";
+        },
+        o.value);
   return lines;
 }
 

@@ -2,12 +2,19 @@
 // The job's options of the printing run, which the old programs never had: starting on a
 // partly used sheet, copies, no empty lines, spreadsheet exports and their header line.
 // Each is at its default until a job names it, and the defaults print exactly what the
-// old programs printed. The settings file names each by its key in [execution], the
-// command line of both programs by --key=value (--key alone for the on/off ones), through
-// the table of long options (engine/long_options.cpp), which --help lists.
+// old programs printed.
+//
+// One table holds them all (job_option_table): a row gives an option's key, which is both
+// its key in the settings file's [execution] and its long option --key, its line in
+// --help, and what its value is and where it goes. The settings file's reading and writing,
+// the long options of both programs (engine/long_options.cpp), --help and the tests that
+// run random jobs all walk that table, so an option added there is known to all of them.
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 /// The options of the job in force.
 struct JobOptions {
@@ -19,6 +26,36 @@ struct JobOptions {
 };
 extern JobOptions job_options;
 
+/// An option whose value is a number from 1 to 32767, 1 until a job names it.
+struct CountOption {
+  long JobOptions::*member;  ///< where the value goes
+  const char* shown;         ///< how --help names the value ("N")
+  static constexpr const char* wanted = "un nombre de 1 a 32767";  ///< said by a refusal
+};
+
+/// An option that is on (1) or off (0), off until a job names it; named alone on the
+/// command line it is switched on.
+struct FlagOption {
+  bool JobOptions::*member;                        ///< where the value goes
+  static constexpr const char* wanted = "0 ou 1";  ///< said by a refusal
+};
+
+/// One option of the job.
+struct JobOption {
+  const char* key;   ///< its key in [execution], and its long option's name
+  const char* help;  ///< its line in --help (plain ASCII)
+  std::variant<CountOption, FlagOption> value;  ///< what its value is, and where it goes
+};
+
+/// Every option of the job, in the order the settings file and --help list them.
+std::span<const JobOption> job_option_table();
+
+/// The row of key; null when no option has it.
+const JobOption* find_job_option(std::string_view key);
+
+/// How --help names the option's value ("N"); null when it takes none on the command line.
+const char* shown_value(const JobOption& option);
+
 /// Every option at its default, none named by the command line; reset_state calls it.
 void reset_job_options();
 
@@ -26,23 +63,18 @@ void reset_job_options();
 /// once each, every line kept. The run then takes its plain way.
 bool plain_layout();
 
-/// The settings key of every option in [execution] (and its long option's name), in the
-/// order the settings file lists them.
-extern const char* const job_option_keys[];
-extern const std::size_t job_option_count;
-
 /// Where a value comes from: one named on the command line holds over the settings file's.
 enum class OptionSource { settings, command_line };
 
-/// Sets the option key from its text (blanks around it ignored; a number from 1 to 32767,
-/// or 0 / 1 for an on/off option). Returns the refusal to report, empty when accepted. An
-/// option named on the command line keeps that value: a settings value is passed over, and
-/// a later command-line value is only checked, the leftmost counting as for -f and -l.
+/// Sets the option key from its text (blanks around it ignored). Returns the refusal to
+/// report, empty when accepted. An option named on the command line keeps that value: a
+/// settings value is passed over, and a later command-line value is only checked, the
+/// leftmost counting as for -f and -l.
 std::string set_job_option(std::string_view key, std::string_view value, OptionSource from);
 
-/// The long option --key of the command line, with its value (none for an on/off option,
-/// which it switches on); false when refused.
-bool take_job_option(std::string_view key, std::string_view value);
+/// The long option --key of the command line, with the value after its "=" (none for an
+/// on/off option, which it switches on); false when refused.
+bool take_job_option(const JobOption& option, std::optional<std::string_view> value);
 
 /// The [execution] lines ("copies=2\n", ...) of the options that are not at their defaults.
 std::string option_settings_lines();

@@ -117,11 +117,10 @@ bool load_presentation(bool screen) {
 // batch run with its refusal.
 bool load_options() {
   std::string value;
-  for (std::size_t k = 0; k < job_option_count; ++k) {
-    const char* key = job_option_keys[k];
-    if (!lookup("execution", key, value)) return false;
+  for (const JobOption& o : job_option_table()) {
+    if (!lookup("execution", o.key, value)) return false;
     if (value.empty()) continue;
-    const std::string why = set_job_option(key, value, OptionSource::settings);
+    const std::string why = set_job_option(o.key, value, OptionSource::settings);
     if (!why.empty()) {
       std::fprintf(stderr, "%s\n", why.c_str());
       return false;

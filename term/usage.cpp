@@ -59,12 +59,12 @@ int print_usage() {
   std::fputs(kUsage, stdout);
   print_long_options(stdout);
   std::fputs(kOutputs, stdout);
-  return 0;
+  return finish_answer("tavuunx");
 }
 
 int print_version() {
   std::printf("tavuunx %s\n", kVersion);
-  return 0;
+  return finish_answer("tavuunx");
 }
 
 int refuse_option(const std::string& word) {

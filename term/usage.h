@@ -4,10 +4,12 @@
 #include <string>
 
 /// Writes the usage, the options and an example of each way of running to standard
-/// output; returns the exit status, 0.
+/// output; returns the exit status: 0, or 1 when the text could not be written (said on
+/// standard error).
 int print_usage();
 
-/// Writes the program's name and version to standard output; returns 0.
+/// Writes the program's name and version to standard output; returns the exit status as
+/// print_usage does.
 int print_version();
 
 /// Reports a long option that was refused; returns the exit status, 1.

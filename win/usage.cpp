@@ -52,10 +52,10 @@ int print_usage() {
   std::fputs(kUsage, stdout);
   print_long_options(stdout);
   std::fputs(kRest, stdout);
-  return 0;
+  return finish_answer("tavu");
 }
 
 int print_version() {
   std::printf("tavu %s\n", kVersion);
-  return 0;
+  return finish_answer("tavu");
 }

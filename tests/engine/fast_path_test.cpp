@@ -11,8 +11,10 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/options.h"
 #include "engine/textfile.h"
 #include "fuzz/run_job.h"
 
@@ -53,16 +55,7 @@ class RandomJob {
     int16(job, pick(3) ? 0 : pick(20));
     job += pick(2) ? "\\027E\n\\012\n" : "\n\n";
     job += lines(screen) + "\n" + attributes() + "\n";
-    static const char* options[] = {"",
-                                    "",
-                                    "",
-                                    "copies=2",
-                                    "compacter=1",
-                                    "debut=3",
-                                    "csv=1",
-                                    "entete=1 copies=3 compacter=1",
-                                    "csv=1 compacter=1 copies=2"};
-    job += std::string(options[pick(sizeof options / sizeof *options)]) + "\n";
+    job += options() + "\n";
     if (!fixed) {
       job += "\n";
       for (int n = pick(4) ? pick(40) : 1200 + pick(800); n > 0; --n) job += record();
@@ -125,6 +118,23 @@ class RandomJob {
   }
 
   int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+
+  // The job's options as a settings file names them ("copies=2 csv=1"): none for a third
+  // of the jobs, else each option of the table half the time, off its default. Walking
+  // the table puts an option in these jobs the day it exists.
+  std::string options() {
+    std::string words;
+    if (pick(3) == 0) return words;
+    for (const JobOption& o : job_option_table()) {
+      if (pick(2)) continue;
+      const std::string value =
+          std::visit([this](const auto& kind) { return value_of(kind); }, o.value);
+      words += (words.empty() ? "" : " ") + std::string(o.key) + "=" + value;
+    }
+    return words;
+  }
+  std::string value_of(const CountOption&) { return std::to_string(2 + pick(3)); }
+  std::string value_of(const FlagOption&) { return "1"; }
 
   // Presentation lines: field numbers with "+" (a field twice, field 0, one beyond the
   // stores), or for screen labels their texts.

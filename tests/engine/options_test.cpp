@@ -2,6 +2,11 @@
 // takes, the refusals, which source holds, and the lines that save them.
 #include "engine/options.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+
 #include "engine/long_options.h"
 #include "engine_fixture.h"
 
@@ -90,13 +95,61 @@ TEST_F(OptionsTest, SavedLinesNameOnlyWhatIsNotAtItsDefault) {
   EXPECT_EQ(option_settings_lines(), "copies=4\ncsv=1\n");
 }
 
-TEST_F(OptionsTest, EverySettingsKeyIsALongOptionListedByHelp) {
-  std::string names;
-  for (std::size_t k = 0; k < job_option_count; ++k)
-    for (const LongOption& o : long_options())
-      if (o.name == std::string_view(job_option_keys[k]))
-        names += std::string(o.name) + (o.value ? "= " : " ");
-  EXPECT_EQ(names, "debut= copies= compacter csv entete ");
+// What --help lists of the long options.
+std::string long_options_text() {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  print_long_options(out);
+  std::fclose(out);
+  std::string copy(text, size);
+  std::free(text);
+  return copy;
+}
+
+TEST_F(OptionsTest, HelpListsTheProgramsOptionsThenTheJobsInTheirOrder) {
+  EXPECT_EQ(long_options_text(),
+            "  --help               affiche cette aide et s'arrete\n"
+            "  --version            affiche le nom et la version du programme et s'arrete\n"
+            "  --codage=DONNEES[:IMPR] codage des donnees, de l'imprimante : utf8, cp850...\n"
+            "  --debut=N            commence a la position N de la premiere page\n"
+            "  --copies=K           imprime K fois de suite chaque etiquette\n"
+            "  --compacter          omet les lignes dont tous les champs sont vides\n"
+            "  --csv                lit les champs entre guillemets (exports de tableur)\n"
+            "  --entete             1er enregistrement : noms des champs, non imprime\n");
+}
+
+// A value of the option's kind other than its default.
+std::string off_default(const CountOption&) {
+  return "2";
+}
+std::string off_default(const FlagOption&) {
+  return "1";
+}
+
+// Whatever the table holds: each row is a key of the settings file and a long option on
+// its own line of --help, and set off its default either way it is the one line saved.
+TEST_F(OptionsTest, EveryRowOfTheTableIsAKeyALongOptionAndASavedLine) {
+  const std::string help = long_options_text();
+  for (const JobOption& o : job_option_table()) {
+    SCOPED_TRACE(o.key);
+    const std::string value =
+        std::visit([](const auto& kind) { return off_default(kind); }, o.value);
+    const std::string line = std::string(o.key) + "=" + value + "\n";
+    reset_state();
+    ASSERT_EQ(set_job_option(o.key, value, OptionSource::settings), "");
+    EXPECT_EQ(option_settings_lines(), line);
+    reset_state();
+    const char* shown = shown_value(o);
+    ASSERT_EQ(take_long_option("--" + std::string(o.key) + (shown ? "=" + value : "")),
+              LongWord::taken);
+    EXPECT_EQ(option_settings_lines(), line);
+    const std::string left = "--" + std::string(o.key) + (shown ? std::string("=") + shown : "");
+    const std::size_t at = help.find("\n  " + left + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string help_line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+    EXPECT_NE(help_line.find(o.help), std::string::npos) << help_line;
+  }
 }
 
 }  // namespace
