@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <iterator>
 
 #include "engine/job.h"
 #include "engine/presentation.h"
@@ -29,15 +30,13 @@ std::bitset<kCount> from_command_line;
 // What every option is until a job names it.
 constexpr JobOptions kDefaults{};
 
-constexpr long kLargest = 32767;
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A number: decimal digits only, from 1 to kLargest.
+// A number: decimal digits only, from 1 to the largest a count takes.
 bool read_value(std::string_view text, long& out) {
   if (text.empty() || text.size() > 5) return false;
   long v = 0;
@@ -45,7 +44,7 @@ bool read_value(std::string_view text, long& out) {
     if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
   }
-  if (v < 1 || v > kLargest) return false;
+  if (v < 1 || v > CountOption::largest) return false;
   out = v;
   return true;
 }

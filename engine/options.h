@@ -9,7 +9,6 @@
 // --help, and what its value is and where it goes. The settings file's reading and writing,
 // the long options of both programs (engine/long_options.cpp), --help and the tests that
 // run random jobs all walk that table, so an option added there is known to all of them.
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,8 +27,9 @@ extern JobOptions job_options;
 
 /// An option whose value is a number from 1 to 32767, 1 until a job names it.
 struct CountOption {
-  long JobOptions::*member;  ///< where the value goes
-  const char* shown;         ///< how --help names the value ("N")
+  long JobOptions::*member;               ///< where the value goes
+  const char* shown;                      ///< how --help names the value ("N")
+  static constexpr long largest = 32767;  ///< the largest value
   static constexpr const char* wanted = "un nombre de 1 a 32767";  ///< said by a refusal
 };
 
