@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int kWidestTerminalField = 253;
 
 bool fast_records = true;
+// The latest open_input refused a name that is no regular file.
+bool not_a_file = false;
 
 // The latest delimited record, when it came the fast way: where its delimiters stand in
 // mes (the first of them, one for each store), and how many. A read looks for the next
@@ -451,8 +454,17 @@ InputKind open_input(std::string_view name, const std::optional<std::string>& la
     return InputKind::screen;
   }
   ALECRAN = 0;
+  not_a_file = false;
   pinput = textfile::Reader::open(inputfile, textfile::Mode::text);
   if (!pinput) return InputKind::not_opened;
+  // Every run reads the data again from its start, the header first: a pipe or a device
+  // gives other bytes each time, or bytes without end (/dev/zero).
+  if (!pinput->id()) {
+    pinput.reset();
+    not_a_file = true;
+    errno = EINVAL;
+    return InputKind::not_opened;
+  }
   FIXED = 0;
   if (!layout) return InputKind::delimited;
   // A layout file that cannot be opened is passed over: the records are delimited.
@@ -468,6 +480,10 @@ InputKind open_input(std::string_view name, const std::optional<std::string>& la
   if (!pinput) return InputKind::not_opened;
   FIXED = 1;
   return fits ? InputKind::fixed : InputKind::too_wide;
+}
+
+std::string input_failure_reason(int err) {
+  return not_a_file ? "pas un fichier ordinaire" : std::strerror(err);
 }
 
 bool load_layout(textfile::Reader& layout) {

@@ -24,8 +24,12 @@ enum class InputKind {
 /// tavuunx's report of a layout width above 253.
 constexpr const char* kLayoutTooWide = "Augmenter MAX_RECLEN et recompiler";
 
-/// Selects the job's input from its name and the layout file path (or none).
+/// Selects the job's input from its name and the layout file path (or none). A data file
+/// must be a regular file: a pipe or a device is not_opened.
 InputKind open_input(std::string_view name, const std::optional<std::string>& layout);
+/// Why the latest open_input gave not_opened, in words: the data is no regular file, or
+/// else the system's text for err.
+std::string input_failure_reason(int err);
 /// Reads the layout line from an open layout file into lc and nbrechamp; false when
 /// tavuunx finds a width too large.
 bool load_layout(textfile::Reader& layout);

@@ -193,7 +193,7 @@ Loaded load_settings() {
   InputKind kind = open_input(donnees, formatfile);
   switch (kind) {
     case InputKind::not_opened:
-      report_error("Pas de fichier input ", errno);
+      report_reason("Pas de fichier input ", input_failure_reason(errno));
       return Loaded::failed;
     case InputKind::too_wide:
       report_failure(kLayoutTooWide);

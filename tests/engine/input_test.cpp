@@ -72,6 +72,19 @@ TEST_F(Input, ScreenByNameOrEmptyName) {
   EXPECT_FALSE(pinput);
 }
 
+// Every run reads the data again from its start: a device (which may never end) or a
+// FIFO is no data file, and says so.
+TEST_F(Input, DataThatIsNoRegularFileIsNotOpened) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), path("fifo")}) {
+    EXPECT_EQ(open_input(name, std::nullopt), InputKind::not_opened) << name;
+    EXPECT_FALSE(pinput) << name;
+    EXPECT_EQ(input_failure_reason(errno), "pas un fichier ordinaire") << name;
+  }
+  EXPECT_EQ(open_input(path("missing"), std::nullopt), InputKind::not_opened);
+  EXPECT_EQ(input_failure_reason(ENOENT), "No such file or directory");
+}
+
 TEST_F(Input, LowerCaseEcranIsAFileName) {
   EXPECT_EQ(open_input(path("ecran"), std::nullopt), InputKind::not_opened);
   EXPECT_EQ(ALECRAN, 0);

@@ -220,7 +220,7 @@ TEST_F(BatchTest, FailuresGoToStandardErrorWithStatus1) {
       {"-l fixed.ini -f wide.def", "Augmenter MAX_RECLEN et recompiler\n"},
       {"-l fixed.ini -f /dev/null", "Fichier format vide\n"},
       {"-l " + edited("pipe.ini", "delimited.ini", "donnees=adresses.txt", "donnees=/dev/stdin"),
-       "Err. fichier entree\n"},
+       "Pas de fichier input : pas un fichier ordinaire\n"},
       {"-l " + edited("data.ini", "delimited.ini", output, "etiquettes=./adresses.txt"), same},
       {"-l " + edited("self.ini", "delimited.ini", output, "etiquettes=self.ini"), same},
       {"-l " + edited("saved.ini.in", "delimited.ini", output, "etiquettes=saved.ini"), same},

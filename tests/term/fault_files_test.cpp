@@ -115,26 +115,35 @@ TEST(TavuunxFaultFiles, SavedJobInAReadOnlyFolderFailsAndTheOldOneStays) {
 }
 
 // A FIFO that no program holds open at its other end (a print queue not started) never
-// holds a batch run: as the output it fails at once, with the system's reason; as the
-// data file, which cannot be read again from its start, the run refuses it.
-TEST(TavuunxFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"etiquettes=", "Erreur sortie ...:: No such device or address"},
-      {"donnees=", "Err. fichier entree"},
+// holds a batch run: as the output it fails at once, with the system's reason. The data
+// file must be a regular file, read again from its start at every run: a FIFO or a device
+// (which would never end) is refused before anything is printed.
+TEST(TavuunxFaultFiles, FifoOrDeviceNeverHoldsTheRun) {
+  struct Case {
+    const char* key;
+    const char* name;
+    const char* message;
   };
-  for (const auto& [key, message] : cases) {
-    SCOPED_TRACE(key);
+  const Case cases[] = {
+      {"etiquettes=", "fifo", "Erreur sortie ...:: No such device or address"},
+      {"donnees=", "fifo", "Pas de fichier input : pas un fichier ordinaire"},
+      {"donnees=", "/dev/zero", "Pas de fichier input : pas un fichier ordinaire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + c.name);
     Folder dir;
     for (const char* f : {"delimited.ini", "adresses.txt"})
       fs::copy_file(batch_fixture(f), dir / f);
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::string job = dir.read("delimited.ini");
+    const std::string key = c.key;
     const auto at = job.find("\n" + key) + 1;
-    job.replace(at, job.find('\n', at) - at, key + "fifo");
+    job.replace(at, job.find('\n', at) - at, key + c.name);
     dir.write("job.ini", job);
     std::string screen;
     ASSERT_TRUE(batch(in(dir, {"-l", "job.ini"}), TAVUUNX_PATH, 1, &screen));
-    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    EXPECT_FALSE(dir.has("etiquettes.prn")) << "nothing printed";
   }
 }
 

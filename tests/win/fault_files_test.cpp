@@ -76,9 +76,9 @@ TEST(TavuFaultFiles, NewFormatInAReadOnlyFolderLeavesTheFormatsFile) {
 }
 
 // A FIFO that no program holds open at its other end never holds the program: named as
-// the output, the run fails at once; named as the data file, the Files step goes on and
-// the run refuses it, since it cannot be read again from its start.
-TEST(TavuFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
+// the output, the run fails at once. The data file must be a regular file, read again
+// from its start at every run: a FIFO or a device is refused at the Files step.
+TEST(TavuFaultFiles, FifoOrDeviceNeverHoldsTheProgram) {
   TavuDir d("Une ligne                     ;   1;  20;   1;   0;   0;   0;   0;   0;;;\r\n");
   d.write("adresses.txt", "Marie;\r\n");
   ASSERT_EQ(::mkfifo(d.at("fifo").c_str(), 0600), 0);
@@ -87,38 +87,37 @@ TEST(TavuFaultFiles, FifoWithNobodyAtTheOtherEndFailsTheRunAtOnce) {
   ASSERT_TRUE(open_chooser(t));
   t.press("Down");
   t.press("Enter");
-  const std::pair<std::string, std::string> cases[] = {
-      {"adresses.txt", "fifo"},
-      {"fifo", "out.prn"},
-  };
-  for (const auto& [input, output] : cases) {
-    SCOPED_TRACE(input + " to " + output);
+  for (const char* input : {"fifo", "/dev/zero"}) {
+    SCOPED_TRACE(input);
     t.send(
         "\x1b"
         "i");
     ASSERT_TRUE(t.wait_for_text(" Fichiers "));
     enter(t, input);
-    ASSERT_TRUE(t.wait_until(
-        [&] {
-          return t.cursor() == std::pair{6, 63};
-        },
-        "the delimiter asked"));
-    enter(t, ";");
-    enter(t, output);
+    ASSERT_TRUE(t.wait_for_text("Pas de fichier..."));
+    t.press("Enter");
     ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-    t.send(
-        "\x1b"
-        "p");
-    ASSERT_TRUE(t.wait_for_text("Placez les champs"));
-    enter(t, "1");
-    ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
-    t.send(
-        "\x1b"
-        "e");
-    ASSERT_TRUE(t.wait_for_text(output == "fifo" ? "Erreur sortie ..." : "Err. fichier entree"));
   }
+  t.send(
+      "\x1b"
+      "i");
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  enter(t, "adresses.txt");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "the delimiter asked"));
+  enter(t, ";");
+  enter(t, "fifo");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(
+      "\x1b"
+      "p");
+  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+  enter(t, "1");
+  ASSERT_TRUE(t.wait_for_row(6, "\u2551 Ex\u00e9cution          \u2551"));
+  t.send(
+      "\x1b"
+      "e");
+  ASSERT_TRUE(t.wait_for_text("Erreur sortie ..."));
   quit(t);
-  EXPECT_EQ(d.read("out.prn").value_or(""), "") << "no label from a data file refused";
 }
 
 }  // namespace

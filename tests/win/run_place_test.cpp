@@ -88,9 +88,12 @@ TEST_F(MenuPlace, ADataFileThatCannotBeRewoundEndsTheRunWithItsMessage) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int keep = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it never waits
   ASSERT_GE(keep, 0);
-  ASSERT_EQ(open_input(fifo, std::nullopt), InputKind::delimited);
+  // The Files step refuses it; a run handed one all the same refuses it too.
+  ASSERT_EQ(open_input(fifo, std::nullopt), InputKind::not_opened);
   screen_job(at("sortie.prn"));
   inputfile = fifo;
+  ALECRAN = 0;
+  pinput = textfile::Reader::open(fifo, textfile::Mode::text);
   delimiteur = ";";
   EXPECT_EQ(execution(msg, {}), RUN_FAILED);
   EXPECT_EQ(message(19), "Err. fichier entree");
