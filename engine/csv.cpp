@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/input.h"
+#include "engine/replacements.h"
 #include "text/clean_text.h"
 
 namespace {
@@ -340,7 +341,9 @@ LIGNE part;
     if (!next_line(part, cut)) break;
     if (joined) mes.push_back(' ');
     at = end_state(part, d, at);
+    const std::size_t joined_at = mes.size();
     mes.append(part, 0, part.size());
+    place_line_replacements(joined_at, mes.size());
     joined = false;
   }
 }
@@ -371,6 +374,11 @@ int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* 
   });
   if (control) *control = has_control(mes.c_str(), mes.size());
   return current;
+}
+
+void for_each_csv_piece(const LIGNE& mes, char d,
+                        void (*piece)(int k, std::size_t pos, std::size_t len)) {
+  walk(mes.view(), d, At::start, piece);
 }
 
 bool cut_csv_record(const LIGNE& mes, char d, int stores, CsvCuts& cuts, bool no_control) {

@@ -36,6 +36,11 @@ bool read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut)
 /// way through the record.
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control = nullptr);
 
+/// Calls piece(k, pos, len) for each piece of mes (bytes pos to pos + len) that goes into
+/// field k (from 1) when split_csv_record splits it: the split's own walk.
+void for_each_csv_piece(const LIGNE& mes, char d,
+                        void (*piece)(int k, std::size_t pos, std::size_t len));
+
 /// Where the fields of a record lie in it: field k (from 1) is its bytes starts[k - 1] to
 /// ends[k - 1], for the count fields it has.
 struct CsvCuts {

@@ -7,11 +7,13 @@
 #include "engine/charset.h"
 #include "engine/clean.h"
 #include "engine/job.h"
+#include "engine/replacements.h"
 #include "engine/transcode.h"
 
 std::string codage;
 std::optional<std::string> codage_option;
 bool encoding_detail::active = false;
+long encoding_detail::latest_replaced = 0;
 
 namespace {
 
@@ -50,7 +52,9 @@ std::string iconv_name(std::string_view name) {
 // The job's two sets while it converts; the screen's code page, opened when first needed.
 std::unique_ptr<Charset> donnees, imprimante;
 std::unique_ptr<Charset> ecran;
-long remplaces = 0;
+// The characters replaced as the data was read, whether or not a label prints them: a
+// line that reads more than none is noted (note_latest), for the run to count.
+long read_replaced = 0;
 // The fast way of reading records between the job's two sets.
 std::unique_ptr<LineTranscoder> lines;
 
@@ -120,6 +124,24 @@ bool read_piece(textfile::Reader& in, std::size_t max) {
   return got > 0;
 }
 
+// The line read last, when it had characters replaced: how many, and its bytes as the data
+// held them (valid until the next read), for finding where they stand once that is asked.
+// Only then are the bytes read again: those of a line the reading thread took lie in its
+// processor's cache, and fetching them for every such line costs more than the run.
+std::string_view latest_raw;
+
+[[gnu::cold]] void note_latest(std::string_view raw, long replaced) {
+  encoding_detail::latest_replaced = replaced;
+  latest_raw = raw;
+}
+
+// raw without the line end that ends it, if it does.
+std::string_view without_line_end(std::string_view raw) {
+  if (raw.ends_with('\n')) raw.remove_suffix(1);
+  if (raw.ends_with('\r')) raw.remove_suffix(1);
+  return raw;
+}
+
 // The job takes bytes as they come again.
 void take_octets() {
   codage.clear();
@@ -127,7 +149,7 @@ void take_octets() {
   lines.reset();
   donnees.reset();
   imprimante.reset();
-  remplaces = 0;
+  read_replaced = 0;
   forget_line();
 }
 
@@ -187,7 +209,9 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
   const bool line_end = line_length > taken && line_bytes[line_length - 1] == '\n';
   const std::string_view body(line_bytes + taken, line_length - taken - line_end);
   out.clear();
-  const std::size_t used = transcode(*donnees, *imprimante, body, out, max_chars, remplaces);
+  const long before = read_replaced;
+  const std::size_t used = transcode(*donnees, *imprimante, body, out, max_chars, read_replaced);
+  note_latest(body.substr(0, used), read_replaced - before);
   taken += used;
   // The line end belongs to the line it ends, even right after a record's last character.
   if (used == body.size()) taken += line_end;
@@ -198,32 +222,58 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts) {
   if (taken != line_length) return false;
-  if (in.take_taken_line(out, LIGNE::limit(), sep, cuts, remplaces)) return true;
+  const long before = read_replaced;
+  encoding_detail::latest_replaced = 0;
+  if (in.take_taken_line(out, LIGNE::limit(), sep, cuts, read_replaced)) {
+    if (read_replaced != before) [[unlikely]]
+      note_latest(in.last_taken_line(), read_replaced - before);
+    return true;
+  }
   // The lines of the buffers read ahead from now on are taken on the reading thread.
   if (!in.asked_for_taker()) lines->take_ahead(in, sep, cuts.most);
-  return lines->take_line(in, out, sep, cuts, remplaces);
+  const std::string_view ahead = in.buffered_text();
+  if (!lines->take_line(in, out, sep, cuts, read_replaced)) return false;
+  // The line's bytes are still where the reader took them from.
+  if (read_replaced != before) [[unlikely]]
+    note_latest(ahead.substr(0, ahead.size() - in.buffered_text().size()), read_replaced - before);
+  return true;
+}
+
+void mark_latest_line() {
+  if (!encoding_detail::latest_replaced) return;
+  uint16_t at[LIGNE::capacity];
+  note_line_replacements(at, mark_replaced(*donnees, *imprimante, without_line_end(latest_raw),
+                                           LIGNE::limit(), LIGNE::limit(), at, LIGNE::capacity));
+  encoding_detail::latest_replaced = 0;
 }
 
 void recode_field(std::string_view raw, LIGNE& store) {
   store.clear();
-  transcode(*donnees, *imprimante, raw.substr(0, raw.find('\0')), store, LIGNE::limit(), remplaces);
+  const long before = read_replaced;
+  transcode(*donnees, *imprimante, raw.substr(0, raw.find('\0')), store, LIGNE::limit(),
+            read_replaced);
+  if (&store >= champ && &store < champ + NCHAMP)
+    note_store_replacements(static_cast<int>(&store - champ), read_replaced - before);
 }
 
 LIGNE* printable_screen_texts(bool windowed) {
   for (int j = 0; j < NCHAMP; ++j) {
     clean_field(champ[j], windowed);
     printable[j].clear();
-    transcode(*donnees, *imprimante, champ[j].view(), printable[j], LIGNE::limit(), remplaces);
+    const long before = read_replaced;
+    transcode(*donnees, *imprimante, champ[j].view(), printable[j], LIGNE::limit(), read_replaced);
+    note_store_replacements(j, read_replaced - before);
   }
   return printable;
 }
 
 void start_codage_run() {
-  remplaces = 0;
+  read_replaced = 0;
+  start_replacement_count();
 }
 
 long codage_remplaces() {
-  return remplaces;
+  return printed_replacements();
 }
 
 std::size_t append_columns(LIGNE& line, const LIGNE& text, std::size_t columns) {

@@ -19,7 +19,8 @@ extern std::string codage;
 extern std::optional<std::string> codage_option;
 
 namespace encoding_detail {
-extern bool active;  ///< set_codage named something else than octets
+extern bool active;           ///< set_codage named something else than octets
+extern long latest_replaced;  ///< characters replaced in the latest line read
 }  // namespace encoding_detail
 
 /// Names the job's encoding: "DONNEES" or "DONNEES:IMPRIMANTE", each octets, utf8, cp437,
@@ -52,6 +53,14 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut = nullptr);
 /// (and while the rest of a longer line is still to be read): read_encoded_line reads it.
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts);
+/// How many characters the latest line that read_encoded_line or take_plain_encoded_line
+/// read had replaced.
+inline long latest_line_replaced() {
+  return encoding_detail::latest_replaced;
+}
+/// Notes where they stand in its text (engine/replacements.h), while its bytes are still
+/// where it was read from: before anything more is read.
+void mark_latest_line();
 /// A field cut by a record layout, raw bytes of the data, into a store in the printer's
 /// encoding; the text ends at its first zero byte.
 void recode_field(std::string_view raw, LIGNE& store);
@@ -61,8 +70,10 @@ LIGNE* printable_screen_texts(bool windowed);
 
 /// A run starts: no character replaced yet.
 void start_codage_run();
-/// Characters of the latest run that the printer got otherwise than written: missing from
-/// its encoding (given plain, or "?"), or not valid in the data's ("?").
+/// Characters of the latest run's labels that the printer got otherwise than written:
+/// missing from its encoding (given plain, or "?"), or not valid in the data's ("?"). Each
+/// copy of a label counts; a field no label prints, or the header, does not
+/// (engine/replacements.h).
 long codage_remplaces();
 
 /// Appends to line the characters of text (UTF-8) that take at most columns columns on

@@ -12,6 +12,7 @@
 #include "engine/encoding.h"
 #include "engine/job.h"
 #include "engine/number.h"
+#include "engine/replacements.h"
 
 namespace {
 
@@ -253,7 +254,15 @@ void read_fixed_record(bool first) {
 // Inlined into the plain reading of every record, as it was before spreadsheet exports
 // took its address.
 [[gnu::always_inline]] inline bool read_record_line(LIGNE& into, bool& cut) {
-  if (codage_active()) return read_encoded_line(*pinput, into, &cut);
+  if (codage_active()) {
+    if (!read_encoded_line(*pinput, into, &cut)) return false;
+    // A record's first line is read into mes; those joined after it, where they join.
+    if (latest_line_replaced()) [[unlikely]] {
+      mark_latest_line();
+      if (&into == &mes) place_line_replacements(0, mes.size());
+    }
+    return true;
+  }
   const std::size_t read = pinput->read_line(into, LIGNE::limit());
   if (read == 0) return false;
   // The text may end early, at a zero byte: the line's bytes say where it ended.
@@ -319,6 +328,24 @@ char delimiter_char() {
   return delimiteur && !delimiteur->empty() ? (*delimiteur)[0] : 0;
 }
 
+// The replaced characters of a record taken the fast way: counted whole when every field
+// of it that holds text is printed once on each label and none went past the stores (as
+// most jobs print their records), else found where they stand.
+void settle_replacements(long replaced, bool stored) {
+  const RecordCuts& cuts = latest_record;
+  bool whole = stored;
+  for (std::size_t k = 1; whole && k <= cuts.count; ++k) {
+    const std::size_t from = k == 1 ? 0 : cuts.ends[k - 2] + 1u;
+    whole = printed_once(static_cast<int>(k)) || from == cuts.ends[k - 1];
+  }
+  if (whole) {
+    note_whole_record_replacements(replaced);
+    return;
+  }
+  mark_latest_line();
+  place_line_replacements(0, mes.size());
+}
+
 // A line with no control byte but its delimiters, read and cut in one pass straight
 // from the read buffer (brought into the printer's encoding on the way when the job has
 // one): most records of most files.
@@ -330,10 +357,14 @@ bool take_plain_record() {
   if (codage_active() ? !take_plain_encoded_line(*pinput, mes, d, cuts)
                       : !pinput->take_plain_line(mes, LIGNE::limit(), d, cuts))
     return false;
+  // Fewer delimiters than stores: every field of the line has its store.
+  const bool stored = cuts.count < cuts.most;
   // The closing delimiter has room: the line left one character at least.
   if (cuts.count < cuts.most) cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
   mes.push_back(d);
   take_next_cuts(cuts.count);
+  if (codage_active()) [[unlikely]]
+    if (const long replaced = latest_line_replaced()) settle_replacements(replaced, stored);
   return true;
 }
 
@@ -419,10 +450,12 @@ bool layout_is_empty() {
   return true;
 }
 
-// Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
-int store_fields(int stores) {
+// Calls field(k, from, to) for each field k (from 1) of the delimited record in mes,
+// bytes from to to, up to the stores'th; returns the number of fields.
+template <class Field>
+int each_field(int stores, Field field) {
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
-    champ[1].assign(mes, 0, mes.size());
+    field(1, 0, mes.size());
     return 1;
   }
   const char d = (*delimiteur)[0];
@@ -435,14 +468,34 @@ int store_fields(int stores) {
       // What follows the last delimiter is not a field, unless the record filled mes
       // and its closing delimiter stood for the end.
       if (!closing_delimiter_implied) return k - 1;
-      champ[k].assign(mes, at, mes.size() - at);
+      field(k, at, mes.size());
       return k;
     }
     std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
-    champ[k].assign(mes, at, end - at);
+    field(k, at, end);
     at = end + 1;
   }
   return stores;
+}
+
+// Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
+int store_fields(int stores) {
+  return each_field(stores, [](int k, std::size_t from, std::size_t to) {
+    champ[k].assign(mes, from, to - from);
+  });
+}
+
+// The stores that the record's replaced characters go into, by the split's own rule.
+void count_field_replacements() {
+  if (const char d = csv_delimiter()) {
+    for_each_csv_piece(mes, d, [](int k, std::size_t pos, std::size_t len) {
+      count_store_replacements(k, pos, pos + len);
+    });
+    return;
+  }
+  each_field(edition().field_stores, [](int k, std::size_t from, std::size_t to) {
+    count_store_replacements(k, from, to);
+  });
 }
 
 }  // namespace
@@ -526,12 +579,14 @@ void read_record(bool first) {
     owed_count = 0;
   }
   if (first && codage_active()) start_encoded_reading(*pinput);
+  start_record_replacements();
   if (FIXED) {
     // A layout fills the stores it names, which a split after it must not trust empty.
     stores_filled = NCHAMP - 1;
     read_fixed_record(first);
   } else {
     read_delimited_record();
+    if (record_replacements_placed()) count_field_replacements();
   }
   // What a failed read left is no record: it ended early, not where the data ends.
   if (pinput->failed()) res = false;

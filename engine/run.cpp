@@ -15,6 +15,7 @@
 #include "engine/options.h"
 #include "engine/output.h"
 #include "engine/presentation.h"
+#include "engine/replacements.h"
 #include "engine/run_parts.h"
 #include "engine/spooler.h"
 #include "text/clean_text.h"
@@ -28,7 +29,15 @@ void put_control(const std::optional<std::string>& s) {
   poutput->write(bytes.substr(0, bytes.find('\0')));
 }
 
+// The replaced characters of the fields that the labels of the record (or screen text)
+// just printed show, each copy counted.
+void count_replaced(Counters& n) {
+  n.replaced += replaced_on_label(n.named) * job_options.copies;
+}
+
 void next_record(bool inp_file, Counters& n) {
+  if (record_replaced()) [[unlikely]]
+    count_replaced(n);
   if (inp_file) {
     read_record(false);
     if (!res) n.read_failed = pinput->failed();
@@ -218,6 +227,14 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   LabelPlan plan{windowed, edition().field_stores, texts != champ || multibyte, multibyte, texts,
                  {}};
   cut_presentation(s.L, plan);
+  for (long i = 1; i <= s.L; ++i)
+    for (std::size_t t = 0; t < plan.fields_of[i].count; ++t)
+      if (const int16_t j = plan.fields_of[i].field[t]; j >= 0 && j <= plan.stores)
+        n.named.push_back(j);
+  uint64_t once = 0;
+  for (const int16_t j : n.named)
+    if (j < 64 && std::count(n.named.begin(), n.named.end(), j) == 1) once |= uint64_t{1} << j;
+  set_fields_printed_once(once);
   put_control(avtpage[FORMAT]);
   for (auto& a : lgattr) a = 0;
   // With no label across, no label fits a row: nothing to build.
@@ -267,7 +284,10 @@ bool first_record(MessagePlace& msg) {
   if (edition().windowed) msg.show("Please wait ...");
   read_record(true);
   // A header record names the fields; it is no label.
-  if (job_options.entete && res) read_record(false);
+  if (job_options.entete && res) {
+    drop_whole_record_replacements();
+    read_record(false);
+  }
   if (pinput->failed()) {
     msg.report("Err. fichier entree");
     return false;
@@ -375,6 +395,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   }
   alignment_pages(s);
   labels(s, inp_file, n);
+  add_printed_replacements(n.replaced + whole_record_replacements() * job_options.copies);
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.
   if (n.read_failed || (inp_file && pinput->failed())) return read_failed(msg);

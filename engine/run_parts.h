@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/formats.h"
 #include "engine/job.h"
@@ -53,6 +54,10 @@ struct Counters {
   long k = 0;                // row position
   long rangs = 0;            // rows printed on the current page
   bool read_failed = false;  // the data could not be read to its end: nothing more goes out
+  // The fields a label names, each as often as it names it, whose characters replaced
+  // in reading count as the label prints them (engine/replacements.h).
+  std::vector<int16_t> named;
+  long replaced = 0;
 };
 
 // Reads the next record, or counts down the screen labels; res falls at the end, and at a

@@ -107,6 +107,12 @@ class Reader {
     }
     return taken_line_further(out, max, sep, cuts, note);
   }
+  /// The bytes of the line that take_taken_line took last, as the data holds them (its line
+  /// end included): only right after it took one.
+  std::string_view last_taken_line() const {
+    const plain::FoundLines::Taken& t = found_->taken[taken_next_ - 1];
+    return {reinterpret_cast<const char*>(buf_ + found_base_ + t.start), t.bytes};
+  }
   /// In text mode, the bytes read ahead and not yet taken, as the file holds them (a line
   /// end still CR LF, an end-of-data byte not yet seen for one), for a caller that scans
   /// them where they lie and then takes what it used with skip; empty in binary mode.

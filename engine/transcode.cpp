@@ -1,5 +1,6 @@
 #include "engine/transcode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -73,9 +74,21 @@ const unsigned char* ascii_end(const unsigned char* p, const unsigned char* end)
 // The conversion itself. utf8_to_page is the usual job, UTF-8 data for a code page that
 // keeps ASCII as it is: its characters are decoded and looked up here, in line, as each
 // record is read.
+// Where a conversion notes the characters it replaces: the positions of their first bytes
+// in what it writes from base on, at most most of them.
+struct Marks {
+  const char* base;
+  uint16_t* at;
+  std::size_t most;
+  std::size_t count = 0;
+  void add(const char* where) {
+    if (count < most) at[count++] = static_cast<uint16_t>(where - base);
+  }
+};
+
 template <bool utf8_to_page>
 std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
-                    std::size_t max_chars, long& replaced) {
+                    std::size_t max_chars, long& replaced, Marks* marks) {
   const auto* begin = reinterpret_cast<const unsigned char*>(in.data());
   const auto* p = begin;
   const auto* end = p + in.size();
@@ -98,22 +111,27 @@ std::size_t convert(const Charset& from, const Charset& to, std::string_view in,
       if (b >= 0) {
         out.put_byte(static_cast<char>(b));
       } else {
+        const char* at = out.at;
         put_replacement(to, ch, out);
         ++replaced;
+        if (marks && out.at != at) marks->add(at);
       }
       continue;
     }
+    const long before = replaced;
+    const char* at = out.at;
     p += convert_one(from, to, p, end, out, replaced);
+    if (marks && replaced != before && out.at != at) marks->add(at);
   }
   return static_cast<std::size_t>(p - begin);
 }
 
 std::size_t convert(const Charset& from, const Charset& to, std::string_view in, Sink& out,
-                    std::size_t max_chars, long& replaced) {
+                    std::size_t max_chars, long& replaced, Marks* marks = nullptr) {
   if (from.kind() == Charset::Kind::utf8 && to.kind() == Charset::Kind::single_byte &&
       to.plain_ascii())
-    return convert<true>(from, to, in, out, max_chars, replaced);
-  return convert<false>(from, to, in, out, max_chars, replaced);
+    return convert<true>(from, to, in, out, max_chars, replaced, marks);
+  return convert<false>(from, to, in, out, max_chars, replaced, marks);
 }
 
 }  // namespace
@@ -137,4 +155,15 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
   const std::size_t taken = convert(from, to, in, sink, max_chars, replaced);
   out.resize(static_cast<std::size_t>(sink.at - out.data()));
   return taken;
+}
+
+std::size_t mark_replaced(const Charset& from, const Charset& to, std::string_view in,
+                          std::size_t max_chars, std::size_t room, uint16_t* at, std::size_t most) {
+  // Converted again into a text of its own, as transcode converted it into a line.
+  char text[LIGNE::capacity * kLongestOut];
+  Sink sink{text, text + std::min(room, sizeof text)};
+  Marks marks{text, at, most};
+  long replaced = 0;
+  convert(from, to, in, sink, max_chars, replaced, &marks);
+  return marks.count;
 }

@@ -22,6 +22,13 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
 std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, std::string& out,
                       std::size_t max_chars, long& replaced);
 
+/// Where transcode puts the characters of in that it replaces, for a text written from its
+/// start into room bytes: the positions of their first bytes (at most most of them), for
+/// the first max_chars characters. Returns how many. A character at a time: for the few
+/// lines that have such characters.
+std::size_t mark_replaced(const Charset& from, const Charset& to, std::string_view in,
+                          std::size_t max_chars, std::size_t room, uint16_t* at, std::size_t most);
+
 /// The fast way of reading a delimited record for one pair of sets, its table made once
 /// when the job names them: a whole line in one pass, 32 bytes at a time, each character
 /// of two bytes of UTF-8 (or byte of a code page) looked up and written in its place; a

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/options.h"
 #include "run_support.h"
 
 namespace runtest {
@@ -115,6 +116,60 @@ TEST_F(EncodingTest, AByteOrderMarkIsNoPartOfTheFirstRecord) {
   EXPECT_EQ(codage_remplaces(), 0);
   use_codage("octets");
   EXPECT_EQ(run().substr(0, 3), "\xEF\xBB\xBF") << "bytes are bytes";
+}
+
+// The characters replaced count as the labels print them: those of a field no label
+// shows or of the header do not, every copy of a label does; whatever way the record is
+// read (taken ahead on the reading thread for a big file, across joined lines of a
+// spreadsheet record, cut by a layout, typed at the screen).
+TEST_F(EncodingTest, ReplacedCharactersCountAsTheLabelsPrintThem) {
+  struct Case {
+    const char* what;
+    std::string data;  // "" for screen labels
+    std::vector<std::string> lines;
+    long expected;
+    bool entete = false, csv = false;
+    long copies = 1;
+    const char* layout = nullptr;
+  };
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "Łx;y\n";
+  const Case cases[] = {
+      {"printed", "Łódź;Œuvre;ok\n", {"1", "2"}, 3},
+      {"never printed", "Łódź;Œuvre;ok\n", {"3"}, 0},
+      {"one of two fields", "Łódź;Œuvre;ok\n", {"2+3"}, 1},
+      {"named twice, copied", "Ł;x\n", {"1", "1+2"}, 6, false, false, 3},
+      {"the header", "Łukasz;Nom\nA;B\n", {"1"}, 0, true},
+      {"joined lines", "\"a\nŁ\";b\n", {"1"}, 1, false, true},
+      {"joined lines, other field", "\"a\nŁ\";b\n", {"2"}, 0, false, true},
+      {"read ahead", big, {"1"}, 20000},
+      {"read ahead, never printed", big, {"2"}, 0},
+      {"fixed", "Łab\n", {"1"}, 1, false, false, 1, "2;2;1;\n"},
+      {"fixed, never printed", "Łab\n", {"2"}, 0, false, false, 1, "2;2;1;\n"},
+      {"screen", "", {"1", "2"}, 18, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh(terminal_edition);
+    use_format({.N = 1, .C = 20, .L = static_cast<int16_t>(c.lines.size())});
+    if (c.data.empty()) {
+      screen_job({"Łő", "Œ"});
+      msg.answers = {3};
+    } else if (c.layout) {
+      ASSERT_EQ(open_input(dir.write("fixe.dat", c.data), dir.write("fixe.def", c.layout)),
+                InputKind::fixed);
+    } else {
+      delimited_job(dir, c.data, {});
+    }
+    for (std::size_t i = 0; i < c.lines.size(); ++i) place[i + 1].assign(c.lines[i]);
+    FICHIER = PRESENTATION = 1;
+    job_options.entete = c.entete;
+    job_options.csv = c.csv;
+    job_options.copies = c.copies;
+    use_codage("utf8:cp850");
+    run();
+    EXPECT_EQ(codage_remplaces(), c.expected);
+  }
 }
 
 // The layout counts the file's bytes; the fields it cuts are read as characters.

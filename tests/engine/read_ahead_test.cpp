@@ -168,13 +168,14 @@ class Starved : public textfile::LineTaker {
 TEST_F(ReadAhead, ThreadShortOfMemoryLeavesItsLinesToTheRun) {
   write("in", mixed_data());
   const std::string alone = joined(records(path("in"), false));
-  // Cuts beyond any vector's reach: the thread's map cannot take a single line's.
+  // Cuts beyond what a vector may hold (it refuses them before asking for memory): the
+  // thread's map cannot take a single line's.
   auto in = Reader::open(path("in"), Mode::text);
   std::string scanned;
   uint16_t at[kMax + 1];
   LIGNE l;
   for (;;) {
-    Reader::Cuts cuts{at, SIZE_MAX / 16};
+    Reader::Cuts cuts{at, SIZE_MAX / 4};
     if (in->take_plain_line(l, kMax, ';', cuts))
       scanned += std::string(l.view()) + "\n";
     else if (in->read_line(l, kMax))
