@@ -6,8 +6,8 @@
 //   bench_attributes -l JOB.INI [any other word tavuunx takes]
 #include <cstdio>
 
-#include "engine/control.h"
-#include "engine/job.h"
+#include "engine/job/control.h"
+#include "engine/job/job.h"
 #include "term/batch.h"
 #include "term/startup.h"
 

@@ -1,23 +1,37 @@
 # Which folder may include which: each layer names the folders its files may include
 # besides its own. Run at configure time (a wrong include stops the build) and as a test
 # (cmake -P), so a change that breaks the layering fails at once.
-#   text/     the cleaning rules, under both the engine and the kit
+#   text/     byte classes and cleaning rules, under both the engine and the kit
 #   console/  the terminal layer
-#   engine/   the label engine
+#   engine/   the label engine, in rooms, each over those before it:
+#     core/      the edition in force, the line buffer, the number reader
+#     files/     files in text mode: reader, writer, lock, replacement, read-ahead
+#     job/       the job state: formats, control strings, options, sheet, field cleaning
+#     charsets/  character sets, conversion, plain letters, replaced characters
+#     records/   delimited, spreadsheet and fixed records, presentation and header
+#     run/       the printing run, its labels, alignment pages, outputs and spooler
+#     engine/    (its own files) the program-wide variables and their reset, over all
 #   win/kit/  the window kit
 #   term/     tavuunx      win/  tavu
 #   bench/    programs of the benchmarks, over tavuunx's own parts
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
+set(TAVU_ENGINE "engine,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core")
 set(TAVU_LAYERS
   "text|"
   "console|"
-  "engine|text"
+  "engine/core|text"
+  "engine/files|engine/core,text"
+  "engine/job|engine/files,engine/core,text"
+  "engine/charsets|engine/job,engine/files,engine/core,text"
+  "engine/records|engine/charsets,engine/job,engine/files,engine/core,text"
+  "engine/run|engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
+  "engine|engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
   "win/kit|console,text"
-  "term|engine,console,text"
-  "win|win/kit,engine,console,text"
-  "bench|term,engine")
+  "term|${TAVU_ENGINE},console,text"
+  "win|win/kit,${TAVU_ENGINE},console,text"
+  "bench|term,${TAVU_ENGINE}")
 
 if(NOT DEFINED TAVU_SOURCE_DIR)
   set(TAVU_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -1,11 +1,11 @@
 // Every program-wide variable is defined here, beside the one function that gives each
 // its start value, so that a test can start from a clean program.
-#include "engine/encoding.h"
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/long_options.h"
-#include "engine/options.h"
-#include "engine/presentation.h"
+#include "engine/charsets/encoding.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
+#include "engine/job/long_options.h"
+#include "engine/job/options.h"
+#include "engine/records/presentation.h"
 
 std::string libelle[NSLOTS];
 int16_t etilar[NSLOTS], maxcareti[NSLOTS], maxligeti[NSLOTS], marge[NSLOTS];
@@ -42,6 +42,7 @@ int FORMATS = 0, FICHIER = 0, PRESENTATION = 0;
 std::optional<std::string> inifile, writefile;
 std::optional<std::string> input_override, output_override;
 bool asked_help = false, asked_version = false;
+std::optional<std::string> codage_option;
 
 LIGNE impr[NPLACE];
 int lgattr[NPLACE];

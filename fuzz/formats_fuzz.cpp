@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/edition.h"
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/textfile.h"
+#include "engine/core/edition.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "fuzz/support.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/edition.h"
-#include "engine/input.h"
-#include "engine/job.h"
-#include "engine/options.h"
+#include "engine/core/edition.h"
+#include "engine/job/job.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
 #include "fuzz/support.h"
 
 namespace {

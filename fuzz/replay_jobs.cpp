@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
 #include "fuzz/run_job.h"
 #include "fuzz/support.h"
 

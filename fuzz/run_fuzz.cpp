@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/encoding.h"
-#include "engine/textfile.h"
+#include "engine/charsets/encoding.h"
+#include "engine/files/textfile.h"
 #include "fuzz/run_job.h"
 #include "fuzz/support.h"
 

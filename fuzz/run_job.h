@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/control.h"
-#include "engine/edition.h"
-#include "engine/encoding.h"
-#include "engine/formats.h"
-#include "engine/input.h"
-#include "engine/job.h"
-#include "engine/options.h"
-#include "engine/run.h"
+#include "engine/charsets/encoding.h"
+#include "engine/core/edition.h"
+#include "engine/job/control.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
+#include "engine/run/run.h"
 #include "fuzz/support.h"
 
 namespace fuzzrun {

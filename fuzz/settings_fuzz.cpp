@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/edition.h"
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/options.h"
-#include "engine/textfile.h"
+#include "engine/core/edition.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
+#include "engine/job/options.h"
 #include "fuzz/support.h"
 #include "term/settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/encoding.h"
+#include "engine/charsets/encoding.h"
 #include "term/run_place.h"
 #include "term/settings.h"
 

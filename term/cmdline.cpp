@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/encoding.h"
-#include "engine/job.h"
-#include "engine/long_options.h"
-#include "engine/number.h"
+#include "engine/charsets/encoding.h"
+#include "engine/core/number.h"
+#include "engine/job/job.h"
+#include "engine/job/long_options.h"
 
 namespace {
 

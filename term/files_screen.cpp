@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "console/screen_charset.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "term/acceptc.h"
 #include "term/main_menu.h"
 #include "term/term_screen.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/input.h"
+#include "engine/records/input.h"
 
 /// The files screen, rows 5 to 9: reads the input name and hands it to open_input with the
 /// layout file pathname (-f, or none), asks the delimiter for delimited records, then

@@ -1,6 +1,6 @@
 // tavuunx, the terminal edition: a main menu of plain characters, or a batch run from a
 // settings file named with -l.
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "term/batch.h"
 #include "term/main_menu.h"
 #include "term/startup.h"

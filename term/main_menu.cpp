@@ -2,7 +2,7 @@
 
 #include "console/console_terminal.h"
 #include "console/keydecoder.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "term/acceptc.h"
 #include "term/files_screen.h"
 #include "term/formats_screen.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "console/screen_charset.h"
-#include "engine/job.h"
-#include "engine/number.h"
-#include "engine/output.h"
+#include "engine/core/number.h"
+#include "engine/job/job.h"
+#include "engine/run/output.h"
 #include "term/acceptc.h"
 #include "term/settings.h"
 #include "term/term_screen.h"

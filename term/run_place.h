@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 
 /// The message place of tavuunx: row 8, column 3 of the screen in an interactive run;
 /// where the cursor stands in a batch run, whose count comes from the settings file.

@@ -5,15 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "engine/encoding.h"
-#include "engine/formats.h"
-#include "engine/input.h"
-#include "engine/job.h"
-#include "engine/number.h"
-#include "engine/options.h"
-#include "engine/output.h"
-#include "engine/sheet.h"
-#include "engine/textfile.h"
+#include "engine/charsets/encoding.h"
+#include "engine/core/number.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
+#include "engine/job/long_options.h"
+#include "engine/job/options.h"
+#include "engine/job/sheet.h"
+#include "engine/records/input.h"
+#include "engine/run/output.h"
 #include "term/cmdline.h"
 
 std::string nom_zone;

@@ -2,9 +2,9 @@
 
 #include "console/console_screen.h"
 #include "console/console_terminal.h"
-#include "engine/edition.h"
-#include "engine/job.h"
-#include "engine/long_options.h"
+#include "engine/core/edition.h"
+#include "engine/job/job.h"
+#include "engine/job/long_options.h"
 #include "term/cmdline.h"
 #include "term/usage.h"
 

@@ -7,7 +7,7 @@
 
 #include "console/console_terminal.h"
 #include "console/term_type.h"
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 
 namespace {
 

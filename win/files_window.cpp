@@ -1,8 +1,8 @@
 #include "win/files_window.h"
 
 #include "console/screen_charset.h"
-#include "engine/input.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
+#include "engine/records/input.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 
 std::string drive, path, file, ext;
 

@@ -4,8 +4,8 @@
 
 #include "console/field_walk.h"
 #include "console/keydecoder.h"
-#include "engine/edition.h"
-#include "engine/formats.h"
+#include "engine/core/edition.h"
+#include "engine/job/formats.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"

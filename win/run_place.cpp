@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/screen_charset.h"
-#include "engine/number.h"
+#include "engine/core/number.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"

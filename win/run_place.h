@@ -1,7 +1,7 @@
 #pragma once
 // Where the printing run of tavu talks to the user: row 8, column 1 of the main menu's
 // window.
-#include "engine/run.h"
+#include "engine/run/run.h"
 
 struct MENU;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 
 namespace {
 

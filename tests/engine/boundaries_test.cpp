@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/input.h"
-#include "engine/number.h"
+#include "engine/core/number.h"
+#include "engine/job/formats.h"
+#include "engine/records/input.h"
 #include "engine_fixture.h"
 #include "tests/support/case_name.h"
 

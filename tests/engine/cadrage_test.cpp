@@ -1,5 +1,5 @@
 // Alignment rows: blocks of asterisks at the label positions, within the row buffers.
-#include "engine/cadrage.h"
+#include "engine/run/cadrage.h"
 
 #include "run_support.h"
 

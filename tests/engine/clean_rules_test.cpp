@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/clean.h"
-#include "engine/edition.h"
+#include "engine/core/edition.h"
+#include "engine/job/clean.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "engine/control.h"
+#include "engine/job/control.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/edition.h"
+#include "engine/core/edition.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Spreadsheet exports: how their physical lines make records, and how a record splits
 // into fields.
-#include "engine/csv.h"
+#include "engine/records/csv.h"
 
 #include <random>
 
-#include "engine/encoding.h"
-#include "engine/input.h"
+#include "engine/charsets/encoding.h"
+#include "engine/records/input.h"
 #include "engine_fixture.h"
 #include "text/clean_text.h"
 

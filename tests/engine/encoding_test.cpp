@@ -1,11 +1,11 @@
 // Jobs with an encoding: UTF-8 data laid out in characters and printed in the printer's
 // encoding, byte for byte; what the printer lacks, what the data gets wrong, a byte-order
 // mark, fixed records, screen texts and the names a job may give.
-#include "engine/encoding.h"
+#include "engine/charsets/encoding.h"
 
 #include <string>
 
-#include "engine/options.h"
+#include "engine/job/options.h"
 #include "run_support.h"
 
 namespace runtest {

@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "engine/edition.h"
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/textfile.h"
+#include "engine/core/edition.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "tests/support/temp_folder.h"
 
 class EngineTest : public ::testing::Test {

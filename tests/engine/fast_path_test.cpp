@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/options.h"
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
+#include "engine/job/options.h"
 #include "fuzz/run_job.h"
 
 namespace {

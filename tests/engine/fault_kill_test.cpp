@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 #include "engine_fixture.h"
 
 namespace {

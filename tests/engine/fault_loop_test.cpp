@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 #include "engine_fixture.h"
 #include "run_support.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/input.h"
+#include "engine/job/formats.h"
+#include "engine/records/input.h"
 #include "engine_fixture.h"
 #include "run_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 #include "engine_fixture.h"
 
 namespace {

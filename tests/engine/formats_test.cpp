@@ -1,10 +1,10 @@
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "engine/control.h"
+#include "engine/job/control.h"
 #include "engine_fixture.h"
 #include "tests/support/other_user.h"
 

@@ -1,6 +1,6 @@
-#include "engine/input.h"
+#include "engine/records/input.h"
 
-#include "engine/options.h"
+#include "engine/job/options.h"
 #include "engine_fixture.h"
 #include "tests/support/case_name.h"
 

@@ -1,12 +1,12 @@
 // The line buffer's appends: whatever is appended, a line stops at the edition's limit,
 // holds no zero byte and stays terminated.
-#include "engine/ligne.h"
+#include "engine/core/ligne.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/edition.h"
+#include "engine/core/edition.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The job's options as the settings file and the command line give them: the values each
 // takes, the refusals, which source holds, and the lines that save them.
-#include "engine/options.h"
+#include "engine/job/options.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <variant>
 
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 #include "engine_fixture.h"
 
 namespace {

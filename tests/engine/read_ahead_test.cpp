@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/line_taker.h"
-#include "engine/textfile.h"
+#include "engine/files/line_taker.h"
+#include "engine/files/textfile.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // in a program just started, whatever the job before it left half way.
 #include <string>
 
-#include "engine/formats.h"
-#include "engine/input.h"
+#include "engine/job/formats.h"
+#include "engine/records/input.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/options.h"
-#include "engine/spooler.h"
+#include "engine/job/options.h"
+#include "engine/run/spooler.h"
 #include "run_support.h"
 
 namespace runtest {

@@ -1,7 +1,7 @@
 // The job's options in whole printing runs, byte for byte and in both editions: a first
 // position further on, copies, lines left out, spreadsheet exports, a header record, and
 // all of them at once; then what the run refuses before it prints anything.
-#include "engine/options.h"
+#include "engine/job/options.h"
 #include "run_support.h"
 #include "tests/support/case_name.h"
 

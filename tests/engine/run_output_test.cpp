@@ -1,5 +1,5 @@
 // Byte-exact outputs of whole printing runs, each against a small expected file.
-#include "engine/cadrage.h"
+#include "engine/run/cadrage.h"
 #include "run_support.h"
 
 namespace runtest {

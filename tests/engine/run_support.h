@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/input.h"
-#include "engine/job.h"
-#include "engine/run.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
+#include "engine/records/input.h"
+#include "engine/run/run.h"
 #include "tests/support/temp_folder.h"
 
 namespace runtest {

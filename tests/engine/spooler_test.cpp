@@ -1,5 +1,5 @@
 // The printer names of the old systems and the words the print spooler is started with.
-#include "engine/spooler.h"
+#include "engine/run/spooler.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 
 namespace {
 

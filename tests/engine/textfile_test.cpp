@@ -1,4 +1,4 @@
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 // record's limit, and what the reader holds after the line. The fast way must take
 // exactly the lines that the plain way reads whole, as one record with room for its
 // closing delimiter and no control byte but the delimiter, and make the same of them.
-#include "engine/transcode.h"
+#include "engine/charsets/transcode.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/edition.h"
+#include "engine/charsets/line_transcoder.h"
+#include "engine/core/edition.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The attribute dialog and the label screens, fed keys directly, as seen in the job state.
 #include <gtest/gtest.h>
 
-#include "engine/formats.h"
-#include "engine/job.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "term/presentation_screen.h"
 #include "tests/term/screen_keys.h"
 

@@ -1,11 +1,11 @@
 // Field cleaning of the printing run, by edition.
-#include "engine/clean.h"
+#include "engine/job/clean.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/edition.h"
+#include "engine/core/edition.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/encoding.h"
-#include "engine/job.h"
-#include "engine/long_options.h"
+#include "engine/charsets/encoding.h"
+#include "engine/job/job.h"
+#include "engine/job/long_options.h"
 
 namespace {
 

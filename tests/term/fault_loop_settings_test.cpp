@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/edition.h"
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/textfile.h"
+#include "engine/core/edition.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "term/settings.h"
 #include "tests/engine/run_support.h"
 

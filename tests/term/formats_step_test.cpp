@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/formats.h"
-#include "engine/job.h"
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "term/formats_screen.h"
 #include "tests/support/temp_folder.h"
 #include "tests/term/screen_keys.h"

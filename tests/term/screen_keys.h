@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/edition.h"
-#include "engine/job.h"
+#include "engine/core/edition.h"
+#include "engine/job/job.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
 

@@ -7,10 +7,10 @@
 
 #include <cerrno>
 
-#include "engine/encoding.h"
-#include "engine/input.h"
-#include "engine/long_options.h"
-#include "engine/options.h"
+#include "engine/charsets/encoding.h"
+#include "engine/job/long_options.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
 #include "term/cmdline.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/run_support.h"

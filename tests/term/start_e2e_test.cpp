@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/terminal_session.h"
 #include "tests/term/screens_support.h"

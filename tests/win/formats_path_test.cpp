@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "engine/formats.h"
+#include "engine/job/formats.h"
 
 namespace {
 

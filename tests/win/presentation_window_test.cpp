@@ -1,9 +1,9 @@
 // The label windows and the attribute window of tavu.
 #include "win/presentation_window.h"
 
-#include "engine/input.h"
-#include "engine/options.h"
-#include "engine/presentation.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
+#include "engine/records/presentation.h"
 #include "tests/win/win_fixture.h"
 #include "win/kit/kit.h"
 

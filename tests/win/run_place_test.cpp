@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/input.h"
-#include "engine/options.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
 #include "tests/win/win_fixture.h"
 #include "win/kit/kit.h"
 #include "win/menu_window.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/long_options.h"
+#include "engine/job/long_options.h"
 #include "tests/support/shell_run.h"
 #include "tests/win/tavu_dir.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/edition.h"
-#include "engine/formats.h"
-#include "engine/job.h"
+#include "engine/core/edition.h"
+#include "engine/job/formats.h"
+#include "engine/job/job.h"
 #include "tests/kit/kit_fixture.h"
 #include "tests/support/file_bytes.h"
 

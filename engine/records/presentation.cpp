@@ -1,0 +1,111 @@
+#include "engine/records/presentation.h"
+
+#include <algorithm>
+
+#include "engine/core/edition.h"
+#include "engine/core/number.h"
+#include "engine/job/job.h"
+#include "engine/job/options.h"
+#include "engine/records/input.h"
+
+namespace {
+
+// The field names of the header record, by field number from 1, as they were read.
+LIGNE noms[NCHAMP];
+bool kept = false;
+bool unreadable = false;  // the latest header read failed
+
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (folded(a[i]) != folded(b[i])) return false;
+  return true;
+}
+
+// What atol would find a number in: blanks, a sign, then at least one digit.
+bool starts_with_number(std::string_view entry) {
+  std::size_t i = 0;
+  while (i < entry.size() && (entry[i] == ' ' || (entry[i] >= '\t' && entry[i] <= '\r'))) ++i;
+  if (i < entry.size() && (entry[i] == '+' || entry[i] == '-')) ++i;
+  return i < entry.size() && entry[i] >= '0' && entry[i] <= '9';
+}
+
+// An entry is a name when a header is kept and it is neither a number nor blank.
+bool is_name(std::string_view entry) {
+  return kept && !starts_with_number(entry) && !trimmed(entry).empty();
+}
+
+// The field whose header name is name (trimmed), 0 when none: the first one wins.
+int16_t field_named(std::string_view name) {
+  for (int k = 1; k <= edition().field_stores; ++k)
+    if (same_name(trimmed(noms[k].view()), name)) return static_cast<int16_t>(k);
+  return 0;
+}
+
+}  // namespace
+
+bool load_header() {
+  reset_header();
+  if (!job_options.entete || ALECRAN || !pinput || !pinput->rewind()) return false;
+  read_record(true);
+  unreadable = pinput->failed();
+  if (!res || unreadable) return false;
+  if (!FIXED) split_record();
+  for (int k = 1; k <= edition().field_stores; ++k) noms[k].assign(champ[k], 0, champ[k].size());
+  kept = true;
+  return true;
+}
+
+void reset_header() {
+  for (auto& n : noms) n.clear();
+  kept = unreadable = false;
+}
+
+bool header_unreadable() {
+  return unreadable;
+}
+
+int16_t entry_field(std::string_view entry) {
+  if (!is_name(entry)) return read_int16(entry);
+  return field_named(trimmed(entry));
+}
+
+std::optional<std::string> unknown_entry(std::string_view line) {
+  std::optional<std::string> unknown;
+  for_each_entry(line, [&unknown](std::string_view entry) {
+    if (!unknown && is_name(entry) && field_named(trimmed(entry)) == 0)
+      unknown = std::string(trimmed(entry));
+  });
+  return unknown;
+}
+
+std::string unknown_name_message(std::string_view name) {
+  return "Champ absent de l'entete : " + std::string(name);
+}
+
+std::string options_refusal(long N, long R, long L) {
+  // Rows per page of 0 (or less) make one page without end, where any position exists.
+  const long per_page = std::max(N, 0L) * R;
+  if (job_options.debut > 1 && R > 0 && job_options.debut > per_page)
+    return "Option debut refusee : " + std::to_string(job_options.debut) + " (position de 1 a " +
+           std::to_string(per_page) + " sur la page)";
+  if (load_header()) {
+    for (long i = 1; i <= L; ++i)
+      if (auto name = unknown_entry(place[i].view())) return unknown_name_message(*name);
+  }
+  return {};
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What a presentation line names: field numbers joined by "+" ("3+4"), and, when the data
+// file begins with a header record, the names of its fields ("Prenom+Nom").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Calls entry(text) for each entry of a presentation line, the texts between the "+":
+/// runs of "+" count as one, and a "+" at the start or the end adds nothing.
+template <class F>
+void for_each_entry(std::string_view line, F entry) {
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t plus = line.find('+', at);
+    if (plus == std::string_view::npos) plus = line.size();
+    if (plus > at) entry(line.substr(at, plus - at));
+    at = plus + 1;
+  }
+}
+
+/// With the header option on and a data file open, reads its first record as the header
+/// (from the file's start, as the run reads it) and keeps its field names; false, with no
+/// names kept, otherwise or when the file holds no record.
+bool load_header();
+/// The latest load_header found the data file unreadable: a read of it failed.
+bool header_unreadable();
+/// Forgets the header; reset_state calls it.
+void reset_header();
+
+/// The field an entry names: a number read as atol reads it, or, with a header kept, the
+/// field whose name it is (letter case and surrounding blanks aside); 0 for a name in no
+/// header. An entry that starts with a number is a number.
+int16_t entry_field(std::string_view entry);
+
+/// The first entry of line that names no field of the header kept, blanks trimmed; none
+/// when every entry is known, or when no header is kept.
+std::optional<std::string> unknown_entry(std::string_view line);
+
+/// The refusal of a name that is in no header.
+std::string unknown_name_message(std::string_view name);
+
+/// Why the job's options cannot be printed on a sheet of N labels across and R rows per
+/// page with L lines per label; empty when they can. With a header, the header is read
+/// from the data file and every name of the presentation must be in it.
+std::string options_refusal(long N, long R, long L);

@@ -1,0 +1,24 @@
+#pragma once
+// Where the printing run's labels go, by the output's name: a file or device, "-" for
+// standard output when the program kept it for the labels (a batch run), or a printer
+// name of the old systems (PRN, LPT1 ...) for the print spooler.
+#include <memory>
+#include <string>
+
+#include "engine/files/textfile.h"
+
+/// Opens the output named name for the printing run, emptied first; null when it cannot
+/// be opened (errno set; output_failure_reason says why).
+std::unique_ptr<textfile::Writer> open_output(const std::string& name);
+
+/// Why the latest output failed, in words: what went wrong with the spooler or with the
+/// name itself, else the system's text for err.
+std::string output_failure_reason(int err);
+
+/// True when name is "-", standard output.
+bool standard_output_name(const std::string& name);
+
+/// Keeps standard output for the labels alone: whatever the program prints to standard
+/// output from now on (its messages) goes to standard error, and the output "-" is the
+/// standard output the program was given. False when it cannot be done.
+bool keep_standard_output_for_labels();
