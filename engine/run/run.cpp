@@ -200,7 +200,7 @@ void labels_with_options(const LabelPlan& plan, const Sheet& s, bool inp_file, C
   }
   while (res && output_ok()) {
     if (inp_file && !FIXED) split_record();
-    const long plain = inp_file ? static_cast<long>(plain_fields()) : 0;
+    const long plain = inp_file ? static_cast<long>(job_records.plain_fields()) : 0;
     --n.remaining;
     if (copies > 1) fields.keep(plan, plain);
     for (long c = 1; c <= copies && output_ok(); ++c) {
@@ -247,7 +247,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   while (res && output_ok()) {
     ++n.imprimees;
     if (inp_file && !FIXED) split_record();
-    const long plain = inp_file ? static_cast<long>(plain_fields()) : 0;
+    const long plain = inp_file ? static_cast<long>(job_records.plain_fields()) : 0;
     ++n.k;
     --n.remaining;
     if (plan.recoded)

@@ -240,7 +240,7 @@ template <class Source>
 template <bool windowed>
 void compose_from_fixed(const std::vector<PlacedLine>& lines, const FixedFields& fixed,
                         LIGNE* stores, long plain, LabelRows& rows, long k) {
-  fixed_record_placed();
+  job_records.fixed_record_placed();
   for (const PlacedLine& l : lines)
     rows.fill_line(
         l.place, k, l.f->count, [&fixed, stores, plain, field = l.f->field](std::size_t t) {
@@ -350,9 +350,9 @@ void compose_placed(const std::vector<PlacedLine>& lines,
 // on found no record and split it then), and the fields that label placed are trimmed in
 // their stores, so that the stores end the run as they end it when every record is split.
 void settle_last_record(const LabelPlan& plan, long L, bool compact) {
-  if (unsplit_record()) split_record();
+  if (job_records.place_from_text()) split_record();
   FieldTexts texts(plan);
-  texts.take(nullptr, static_cast<long>(plain_fields()));
+  texts.take(nullptr, static_cast<long>(job_records.plain_fields()));
   for (long i = 1; i <= L; ++i) {
     const LineFields& f = plan.fields_of[i];
     if (compact && left_out(f, [&texts](long j) { return texts.raw(j); })) continue;
@@ -404,7 +404,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       compose_placed<false>(placed, places, compact, frame, record, plan.texts, plain, rows, k);
   };
 
-  owe_fixed_fields(fixed_straight, fields_named(placed), plan.windowed);
+  job_records.owe_fixed_fields(fixed_straight, fields_named(placed), plan.windowed);
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {
     ++n.k;
     rows.blank_label(n.k);
@@ -412,9 +412,9 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   }
   bool from_record = false;
   while (res && output_ok()) {
-    const RecordCuts* record = records ? unsplit_record() : nullptr;
+    const RecordCuts* record = records ? job_records.place_from_text() : nullptr;
     if (records && !record) split_record();
-    const long plain = inp_file && !record ? static_cast<long>(plain_fields()) : 0;
+    const long plain = inp_file && !record ? static_cast<long>(job_records.plain_fields()) : 0;
     texts.take(record, plain);
     from_record = record != nullptr;
     --n.remaining;
@@ -433,9 +433,11 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       else if (record && delimited_straight)
         compose_straight(placed, FromRecord<false, false>{*record}, rows, n.k);
       else if (fixed_straight && plan.windowed)
-        compose_from_fixed<true>(placed, fixed_fields(), plan.texts, plain, rows, n.k);
+        compose_from_fixed<true>(placed, job_records.fixed_in_buffer(), plan.texts, plain, rows,
+                                 n.k);
       else if (fixed_straight)
-        compose_from_fixed<false>(placed, fixed_fields(), plan.texts, plain, rows, n.k);
+        compose_from_fixed<false>(placed, job_records.fixed_in_buffer(), plan.texts, plain, rows,
+                                  n.k);
       else if (!rows_alike)
         compose(record, plain, n.k);
       previous = n.k;
@@ -443,7 +445,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
       end_of_label(s, n, print);
     }
   }
-  owe_fixed_fields(false);
+  job_records.owe_fixed_fields(false);
   if (from_record) settle_last_record(plan, s.L, compact);
 }
 

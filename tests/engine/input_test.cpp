@@ -48,7 +48,7 @@ TEST_F(Input, FixedFieldsWhereTheyLieAreTheStoresBytes) {
     fixed(data, "16;1;\n");
     int records = 0, where_they_lie = 0;
     for (read_record(true); res; read_record(false), ++records) {
-      const FixedFields f = fixed_fields();
+      const FixedFields f = job_records.fixed_in_buffer();
       where_they_lie += f.count > 0;
       for (std::size_t k = 1; k <= f.count; ++k)
         ASSERT_EQ(f.field(k), champ[k].view()) << "record " << records;

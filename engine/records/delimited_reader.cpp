@@ -1,0 +1,307 @@
+#include "engine/records/delimited_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/charsets/encoding.h"
+#include "engine/charsets/replacements.h"
+#include "engine/core/edition.h"
+#include "engine/records/csv.h"
+#include "engine/records/fast_records.h"
+#include "engine/records/record_reader.h"
+
+namespace {
+
+char delimiter_char() {
+  return delimiteur && !delimiteur->empty() ? (*delimiteur)[0] : 0;
+}
+
+// Bytes of a word, each flagged in its high bit, exactly (no byte flags its neighbour):
+// those equal to zero, and those below 32 or equal to 127.
+constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7fu, kHighs = 0x8080808080808080u;
+constexpr uint64_t kOnes = 0x0101010101010101u;
+inline uint64_t zero_bytes(uint64_t x) {
+  return ~(((x & kLows) + kLows) | x) & kHighs;
+}
+inline uint64_t control_bytes(uint64_t w) {
+  const uint64_t below_32 = ~(((w & kLows) + kOnes * 0x60) | w) & kHighs;
+  return below_32 | zero_bytes(w ^ kLows);
+}
+
+// Calls field(k, from, to) for each field k (from 1) of the delimited record in mes,
+// bytes from to to, up to the stores'th; returns the number of fields.
+template <class Field>
+int each_field(int stores, Field field) {
+  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
+    field(1, 0, mes.size());
+    return 1;
+  }
+  const char d = (*delimiteur)[0];
+  const char* text = mes.c_str();
+  std::size_t at = 0;
+  // Fields beyond the stores are ignored.
+  for (int k = 1; k <= stores; ++k) {
+    const void* found = std::memchr(text + at, d, mes.size() - at);
+    if (!found) {
+      // What follows the last delimiter is not a field, unless the record filled mes
+      // and its closing delimiter stood for the end.
+      if (!closing_delimiter_implied) return k - 1;
+      field(k, at, mes.size());
+      return k;
+    }
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    field(k, at, end);
+    at = end + 1;
+  }
+  return stores;
+}
+
+}  // namespace
+
+// A line of the data into `into`, without its line end: as bytes, or in the printer's
+// encoding. cut tells that the line was longer than a record holds: its rest comes next.
+// Inlined into the plain reading of every record, as it was before spreadsheet exports
+// took its address.
+[[gnu::always_inline]] inline bool DelimitedReader::read_record_line(LIGNE& into, bool& cut) {
+  if (codage_active()) {
+    if (!read_encoded_line(*pinput, into, &cut)) return false;
+    // A record's first line is read into mes; those joined after it, where they join.
+    if (latest_line_replaced()) [[unlikely]] {
+      mark_latest_line();
+      if (&into == &mes) place_line_replacements(0, mes.size());
+    }
+    return true;
+  }
+  const std::size_t read = pinput->read_line(into, LIGNE::limit());
+  if (read == 0) return false;
+  // The text may end early, at a zero byte: the line's bytes say where it ended.
+  const bool line_end = into.data()[read - 1] == '\n';
+  if (line_end && into.size() == read) into.truncate(into.size() - 1);
+  // A line of exactly the buffer's length is one record: its line end, left for the
+  // next read, must not make an empty record of its own.
+  cut = !line_end && read == LIGNE::limit() && !pinput->take_line_end();
+  return true;
+}
+
+// A plain line of a spreadsheet export (no control byte but its delimiter, its line end
+// in the read buffer), taken at once as the reading thread found it when it did.
+[[gnu::always_inline]] inline bool DelimitedReader::take_csv_line(LIGNE& into) {
+  if (!fast_records_enabled() || codage_active()) return false;
+  uint16_t no_cut[1];
+  textfile::Reader::Cuts cuts{no_cut, 0};
+  return pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts);
+}
+
+bool DelimitedReader::read_long_csv_line(LIGNE& into, bool& cut) {
+  // A record the run placed straight from mes is split before the long way reads a
+  // record's first line over it (or finds none), as a delimited record is.
+  if (&into == &mes && held_ == Held::placed) split();
+  return read_record_line(into, cut);
+}
+
+// A line of a spreadsheet export, as read_record_line reads it, a plain one the fast way.
+bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
+  if (!take_csv_line(into)) return read_long_csv_line(into, cut);
+  cut = false;
+  return true;
+}
+
+// A spreadsheet record, read into mes (read_rest_of_csv_record): when its fields lie
+// whole in it, it is cut there, and split only when it must be, as a delimited record
+// taken the fast way; a first line taken the fast way (no control byte but its
+// delimiters) and cut with its quotes closed is the whole record, with no more looking.
+[[gnu::always_inline]] inline void DelimitedReader::read_spreadsheet(char d) {
+  bool cut = false;
+  const bool plain = take_csv_line(mes);
+  if (!plain && !read_long_csv_line(mes, cut)) {
+    mes.clear();
+    res = false;
+    held_ = Held::text;
+    return;
+  }
+  // The record read replaced the one owed, or that one was split first.
+  res = true;
+  held_ = Held::text;
+  const auto printable = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; };
+  const int stores = edition().field_stores;
+  CsvCuts cuts{quoted_starts_, next_cuts()};
+  bool whole =
+      fast_records_enabled() && cut_csv_record(mes, d, stores, cuts, plain && printable(d));
+  if (!(whole && cuts.closed && !cut) &&
+      read_rest_of_csv_record(
+          mes, d,
+          [](LIGNE& into, bool& c) { return job_records.delimited().read_csv_line(into, c); }, cut))
+    whole = fast_records_enabled() && cut_csv_record(mes, d, stores, cuts);
+  if (whole) take_next_cuts(cuts.count, quoted_starts_);
+  held_ = whole ? Held::cut : Held::text;
+}
+
+// The replaced characters of a record taken the fast way: counted whole when every field
+// of it that holds text is printed once on each label and none went past the stores (as
+// most jobs print their records), else found where they stand.
+void DelimitedReader::settle_replacements(long replaced, bool stored) {
+  const RecordCuts& cuts = latest_;
+  bool whole = stored;
+  for (std::size_t k = 1; whole && k <= cuts.count; ++k) {
+    const std::size_t from = k == 1 ? 0 : cuts.ends[k - 2] + 1u;
+    whole = printed_once(static_cast<int>(k)) || from == cuts.ends[k - 1];
+  }
+  if (whole) {
+    note_whole_record_replacements(replaced);
+    return;
+  }
+  mark_latest_line();
+  place_line_replacements(0, mes.size());
+}
+
+// A line with no control byte but its delimiters, read and cut in one pass straight
+// from the read buffer (brought into the printer's encoding on the way when the job has
+// one): most records of most files.
+bool DelimitedReader::take_plain_record() {
+  if (!fast_records_enabled()) return false;
+  const char d = delimiter_char();
+  if (d == 0) return false;
+  textfile::Reader::Cuts cuts{next_cuts(), static_cast<std::size_t>(edition().field_stores)};
+  if (codage_active() ? !take_plain_encoded_line(*pinput, mes, d, cuts)
+                      : !pinput->take_plain_line(mes, LIGNE::limit(), d, cuts))
+    return false;
+  // Fewer delimiters than stores: every field of the line has its store.
+  const bool stored = cuts.count < cuts.most;
+  // The closing delimiter has room: the line left one character at least.
+  if (cuts.count < cuts.most) cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
+  mes.push_back(d);
+  take_next_cuts(cuts.count);
+  if (codage_active()) [[unlikely]]
+    if (const long replaced = latest_line_replaced()) settle_replacements(replaced, stored);
+  return true;
+}
+
+// A record that came the long way (in the printer's encoding, or across the read
+// buffer's edge) and ended with its closing delimiter: when it holds no control byte but
+// its delimiters, its cuts are taken here, eight bytes at a time, so that it is split and
+// cleaned as a record taken the fast way is.
+bool DelimitedReader::cut_read_record(char d) {
+  // The flags are found in memory order only on a little-endian machine; elsewhere such
+  // records keep the long way.
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const char* text = mes.c_str();
+  const std::size_t n = mes.size();
+  const auto most = static_cast<std::size_t>(edition().field_stores);
+  const uint64_t spread = kOnes * static_cast<unsigned char>(d);
+  uint16_t* cut_at = next_cuts();
+  std::size_t count = 0;
+  // The store's slack after the text lets the last word be read whole; its bytes past
+  // the text are masked off.
+  for (std::size_t at = 0; at < n; at += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + at, 8);
+    const std::size_t left = n - at;
+    const uint64_t inside = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+    const uint64_t delimiters = zero_bytes(w ^ spread) & inside;
+    if (control_bytes(w) & ~delimiters & inside) return false;
+    for (uint64_t m = delimiters; m && count < most; m &= m - 1)
+      cut_at[count++] =
+          static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(m)) / 8);
+  }
+  take_next_cuts(count);
+  return true;
+}
+
+void DelimitedReader::read() {
+  closing_delimiter_implied = false;
+  if (const char d = csv_delimiter()) {
+    read_spreadsheet(d);
+    return;
+  }
+  if (take_plain_record()) {
+    held_ = Held::cut;
+    res = true;
+    return;
+  }
+  // A record the run placed straight from its text is split before the long way reads
+  // over it in mes (or finds no record at all), so that the stores end the run holding
+  // the last record, as if every record had been split.
+  if (held_ == Held::placed) split();
+  held_ = Held::text;
+  bool cut;
+  if (!read_record_line(mes, cut)) {
+    res = false;
+    return;
+  }
+  res = true;
+  // With no delimiter the record is not split: the line is field 1 whole.
+  if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
+  if (mes.push_back((*delimiteur)[0]) == 0)
+    closing_delimiter_implied = true;
+  else if (fast_records_enabled() && cut_read_record((*delimiteur)[0]))
+    held_ = Held::cut;
+}
+
+// Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
+int DelimitedReader::store_fields(int stores) {
+  return each_field(stores, [](int k, std::size_t from, std::size_t to) {
+    champ[k].assign(mes, from, to - from);
+  });
+}
+
+// The stores that the record's replaced characters go into, by the split's own rule.
+void DelimitedReader::count_field_replacements() const {
+  if (const char d = csv_delimiter()) {
+    for_each_csv_piece(mes, d, [](int k, std::size_t pos, std::size_t len) {
+      count_store_replacements(k, pos, pos + len);
+    });
+    return;
+  }
+  each_field(edition().field_stores, [](int k, std::size_t from, std::size_t to) {
+    count_store_replacements(k, from, to);
+  });
+}
+
+// The split of a record taken the fast way: its cuts are known. Returns the number of
+// fields stored.
+int DelimitedReader::split_plain_record() {
+  const uint16_t* cut_at = latest_.ends;
+  const std::size_t cut_count = latest_.count;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < cut_count; ++k) {
+    if (latest_.starts) at = latest_.starts[k];
+    champ[k + 1].assign_plain(mes, at, cut_at[k] - at);
+    at = cut_at[k] + 1u;
+  }
+  return static_cast<int>(cut_count);
+}
+
+std::size_t DelimitedReader::split() {
+  std::size_t plain = 0;
+  const int stores = edition().field_stores;
+  // The cuts are for the record just read, and for no text put in mes since.
+  const bool cut = held_ != Held::text;
+  held_ = Held::text;
+  const char d = csv_delimiter();
+  bool control = true;
+  const int stored = cut ? split_plain_record()
+                     : d ? split_csv_record(mes, d, champ, stores, &control)
+                         : store_fields(stores);
+  if (cut) plain = static_cast<std::size_t>(stored);
+  // A spreadsheet record with no control byte at all (a quoted field may hold the
+  // delimiter, so even a control delimiter counts) has fields that need only a trim.
+  if (d && fast_records_enabled() && !control) plain = static_cast<std::size_t>(stored);
+  // A field the record does not have is empty: it must never show the previous
+  // record's value (another person's street on this person's label).
+  const int filled = std::min(stores, stores_filled_);
+  for (int k = stored + 1; k <= filled; ++k) champ[k].clear();
+  stores_filled_ = stored;
+  return plain;
+}
+
+const RecordCuts* DelimitedReader::place_from_text() {
+  if (held_ == Held::text) return nullptr;
+  held_ = Held::placed;
+  return &latest_;
+}
+
+void DelimitedReader::take_next_cuts(std::size_t count, const uint16_t* starts) {
+  latest_cuts_ = 1 - latest_cuts_;
+  latest_ = {mes.c_str(), cuts_of_[latest_cuts_], count, starts};
+}

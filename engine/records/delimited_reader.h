@@ -1,0 +1,67 @@
+#pragma once
+// Delimited records, plain or read as spreadsheet exports, one line (or the lines of one
+// quoted record) into mes. Most come the fast way: taken where they lie with where their
+// fields are cut, and split into the stores only when they must be.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/job/job.h"
+#include "engine/records/record_views.h"
+
+class DelimitedReader {
+ public:
+  /// What the reader holds of the latest record.
+  enum class Held {
+    text,    ///< the record lies in mes, to be split the plain way (or split already)
+    cut,     ///< it lies in mes with its fields' cuts known, and is not split yet
+    placed,  ///< cut, and a run placed its fields from mes: it is split before mes changes
+  };
+
+  /// Reads the next record into mes and sets res.
+  void read();
+  /// Splits the record in mes into champ[1] ...; the stores of fields it lacks are emptied.
+  /// Returns how many of its fields need only a trim (they hold no control byte).
+  std::size_t split();
+  /// The latest record's cuts, for a run that places its fields from mes (Held::placed
+  /// from now on); null when they are not known.
+  const RecordCuts* place_from_text();
+  /// The stores hold nothing known: a fixed-length layout filled them.
+  void stores_unknown() { stores_filled_ = NCHAMP - 1; }
+  /// A run starts: every store is empty, and mes holds no record of this run.
+  void start() {
+    stores_filled_ = 0;
+    held_ = Held::text;
+  }
+  /// Where the record's replaced characters go among its fields, by the split's own rule.
+  void count_field_replacements() const;
+  /// The spreadsheet way's source of the lines after a record's first.
+  bool read_csv_line(LIGNE& into, bool& cut);
+
+ private:
+  uint16_t* next_cuts() { return cuts_of_[1 - latest_cuts_]; }
+  void take_next_cuts(std::size_t count, const uint16_t* starts = nullptr);
+  bool read_record_line(LIGNE& into, bool& cut);
+  bool take_csv_line(LIGNE& into);
+  bool read_long_csv_line(LIGNE& into, bool& cut);
+  void read_spreadsheet(char d);
+  bool take_plain_record();
+  void settle_replacements(long replaced, bool stored);
+  bool cut_read_record(char d);
+  int store_fields(int stores);
+  int split_plain_record();
+
+  // Where the delimiters of the latest record taken the fast way stand in mes (the first
+  // of them, one for each store), and how many. A read looks for the next record's cuts
+  // in the other array, so that a record read the long way, or none at all, leaves the
+  // latest one's cuts whole.
+  uint16_t cuts_of_[2][NCHAMP];
+  int latest_cuts_ = 0;
+  RecordCuts latest_{};
+  uint16_t quoted_starts_[NCHAMP];  // where a spreadsheet record's fields start
+  Held held_ = Held::text;
+  // The stores past this one are known empty: they were emptied when a run started or
+  // by the last split, and the split is the only writer of a delimited run's stores. A
+  // split empties only the stores between the fields it fills and this mark. Until the
+  // first run it is every store.
+  int stores_filled_ = NCHAMP - 1;
+};

@@ -1,0 +1,22 @@
+#include "engine/records/record_reader.h"
+
+#include "engine/charsets/encoding.h"
+#include "engine/charsets/replacements.h"
+#include "engine/job/job.h"
+
+RecordReader job_records;
+
+// Each run starts from empty stores, so that no field is left from an earlier run (or an
+// earlier job): a fixed-record layout fills only the fields it names, which a split after
+// it must not trust empty.
+void RecordReader::start() {
+  for (int k = 1; k < NCHAMP; ++k) champ[k].clear();
+  delimited_.start();  // what mes held then is no record of this run
+  fixed_.start();
+  if (FIXED) delimited_.stores_unknown();
+  if (codage_active()) start_encoded_reading(*pinput);
+}
+
+void RecordReader::split() {
+  plain_ = delimited_.split();
+}
