@@ -43,7 +43,7 @@ inline constexpr char kBlanks[LIGNE::kReadAhead] = {
 
 // Blanks the bytes from to on up to end, and up to kReadAhead - 1 after end: a kReadAhead
 // at least.
-inline void blank_blocks(char* to, const char* end) {
+[[gnu::always_inline]] inline void blank_blocks(char* to, const char* end) {
   do {
     std::memcpy(to, kBlanks, sizeof kBlanks);
     to += sizeof kBlanks;
@@ -62,7 +62,7 @@ inline void copy_line(char* to, const char* from, std::size_t n) {
 
 // Copies n bytes of from to to, and what follows them up to a kReadAhead in all: from
 // may be read that far (a line's text), or n is 0.
-inline void copy_ahead(char* to, const char* from, std::size_t n) {
+[[gnu::always_inline]] inline void copy_ahead(char* to, const char* from, std::size_t n) {
   if (n > LIGNE::kReadAhead) return copy_exact(to, from, n);
   std::memcpy(to, n ? from : kBlanks, LIGNE::kReadAhead);
 }
