@@ -17,9 +17,9 @@
 #include "engine/records/fast_records.h"
 #include "engine/records/record_reader.h"
 #include "engine/run/label_rows.h"
-#include "engine/run/run_parts.h"
+#include "engine/run/label_ways.h"
 
-namespace run_parts {
+namespace label_ways {
 
 namespace {
 
@@ -310,8 +310,8 @@ struct DelimitedWay {
   }
   [[gnu::always_inline]] void compose(LabelRows& rows, long k) const {
     if (labels.record)
-      run_parts::compose<false, false>(labels.lines, labels.places, labels.framing,
-                                       FromRecord<windowed, false>{*labels.record}, rows, k);
+      label_ways::compose<false, false>(labels.lines, labels.places, labels.framing,
+                                        FromRecord<windowed, false>{*labels.record}, rows, k);
     else
       compose_apart<false, false>(labels.lines, labels.places, labels.framing,
                                   FromStores<windowed>{labels.plan.texts, labels.plain}, rows, k);
@@ -325,7 +325,7 @@ struct FixedWay {
   void take_record() { labels.plain = static_cast<long>(job_records.plain_fields()); }
   [[gnu::always_inline]] void compose(LabelRows& rows, long k) const {
     job_records.fixed_record_placed();
-    run_parts::compose<false, false>(
+    label_ways::compose<false, false>(
         labels.lines, labels.places, labels.framing,
         FromFixed<windowed>{job_records.fixed_in_buffer(), labels.plan.texts, labels.plain}, rows,
         k);
@@ -450,4 +450,4 @@ bool labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Cou
   return true;
 }
 
-}  // namespace run_parts
+}  // namespace label_ways

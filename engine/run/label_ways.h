@@ -16,7 +16,7 @@
 #include "engine/run/output.h"
 #include "text/clean_text.h"
 
-namespace run_parts {
+namespace label_ways {
 
 // Control strings go out up to their first zero byte, as the old programs' C strings did.
 void put_control(const std::optional<std::string>& s);
@@ -143,5 +143,7 @@ bool left_out(const LineFields& f, Raw raw) {
 /// The labels of the run laid out by columns (LabelRows), when its rows can be: false,
 /// with nothing done, when they cannot.
 bool labels_by_columns(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n);
+/// The labels of the run built line by line: any run, and the reference of the other way.
+void labels_by_lines(const LabelPlan& plan, const Sheet& s, bool inp_file, Counters& n);
 
-}  // namespace run_parts
+}  // namespace label_ways
