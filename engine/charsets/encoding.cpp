@@ -8,7 +8,7 @@
 #include "engine/charsets/line_transcoder.h"
 #include "engine/charsets/replacements.h"
 #include "engine/charsets/transcode.h"
-#include "engine/job/clean.h"
+#include "engine/job/field_rule.h"
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
 
@@ -259,7 +259,7 @@ void recode_field(std::string_view raw, LIGNE& store) {
 
 LIGNE* printable_screen_texts(bool windowed) {
   for (int j = 0; j < NCHAMP; ++j) {
-    clean_field(champ[j], windowed);
+    shape_store(champ[j], false, windowed);
     printable[j].clear();
     const long before = read_replaced;
     transcode(*donnees, *imprimante, champ[j].view(), printable[j], LIGNE::limit(), read_replaced);

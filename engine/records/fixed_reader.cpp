@@ -4,7 +4,7 @@
 
 #include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
-#include "engine/job/clean.h"
+#include "engine/job/field_rule.h"
 #include "engine/records/fast_records.h"
 
 namespace {
@@ -74,7 +74,7 @@ void skip_displacement() {
 // cleaning cut that field, when the run cleans it.
 void FixedReader::trim_placed_field(std::size_t k) {
   if (owed_.trims >> k & 1)
-    champ[k].truncate(plain_field_length_ahead(champ[k].c_str(), champ[k].size(), owed_.windowed));
+    champ[k].truncate(shape_plain_ahead(champ[k].view(), owed_.windowed).size());
 }
 
 // The stores of the fields owed past the first `from` take them.

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/job/clean.h"
+#include "engine/job/field_rule.h"
 #include "engine/job/options.h"
 #include "engine/records/csv.h"
 #include "engine/records/fast_records.h"
@@ -35,20 +35,11 @@ template <bool quoted>
   return {r.text + start, r.ends[k - 1] - start};
 }
 
-// A field that holds no control byte as cleaning leaves it.
-[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text, bool windowed) {
-  return text.substr(0, plain_field_length(text.data(), text.size(), windowed));
-}
-
-// Store j cleaned in place (stores 1..plain need only a trim).
+// Store j as the field rule leaves it, cleaned in place (stores 1..plain need only a
+// trim).
 template <bool windowed>
 [[gnu::always_inline]] inline std::string_view store_text(LIGNE* stores, long plain, long j) {
-  LIGNE& text = stores[j];
-  if (j >= 1 && j <= plain)
-    clean_plain_field(text, windowed);
-  else
-    clean_field(text, windowed);
-  return text.view();
+  return FieldRule<windowed>::store(stores[j], j >= 1 && j <= plain);
 }
 
 // A record taken the fast way, its fields in its text (only trimmed, as their stores
@@ -59,7 +50,9 @@ struct FromRecord {
   [[gnu::always_inline]] std::string_view raw(long j) const {
     return record_field<quoted>(record, static_cast<std::size_t>(j));
   }
-  [[gnu::always_inline]] std::string_view text(long j) const { return trimmed(raw(j), windowed); }
+  [[gnu::always_inline]] std::string_view text(long j) const {
+    return FieldRule<windowed>::plain(raw(j));
+  }
 };
 
 // The stores: fields 1 to the stores.
@@ -87,8 +80,7 @@ struct FromFixed {
   }
   [[gnu::always_inline]] std::string_view text(long j) const {
     if (static_cast<std::size_t>(j) > fixed.count) return store_text<windowed>(stores, plain, j);
-    const std::string_view t = fixed.field(static_cast<std::size_t>(j));
-    return t.substr(0, plain_field_length_ahead(t.data(), t.size(), windowed));
+    return FieldRule<windowed>::plain_ahead(fixed.field(static_cast<std::size_t>(j)));
   }
 };
 
@@ -106,9 +98,7 @@ struct AnyField {
   }
   [[gnu::always_inline]] std::string_view text(long j) const {
     if (j < 0 || j > count) return {};
-    if (j > 0) return source.text(j);
-    clean_field(stores[0], windowed);
-    return stores[0].view();
+    return j > 0 ? source.text(j) : shape_store(stores[0], false, windowed);
   }
 };
 
@@ -361,11 +351,7 @@ void settle_last_record(const LabelPlan& plan, long L, bool compact) {
     // Field 0 is no field of the record: it was cleaned at each placement already.
     for (std::size_t t = 0; t < f.count; ++t) {
       const int16_t j = f.field[t];
-      if (j < 1 || j > plan.stores) continue;
-      if (j <= plain)
-        clean_plain_field(plan.texts[j], plan.windowed);
-      else
-        clean_field(plan.texts[j], plan.windowed);
+      if (j >= 1 && j <= plan.stores) shape_store(plan.texts[j], j <= plain, plan.windowed);
     }
   }
 }

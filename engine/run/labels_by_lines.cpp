@@ -4,7 +4,7 @@
 // hold characters of several bytes, attribute strings that move the columns, or sheets
 // too big for a row kept whole, take this way.
 #include "engine/charsets/encoding.h"
-#include "engine/job/clean.h"
+#include "engine/job/field_rule.h"
 #include "engine/job/options.h"
 #include "engine/records/record_reader.h"
 #include "engine/run/label_ways.h"
@@ -34,10 +34,7 @@ void place_field(const LabelPlan& plan, const Sheet& s, long edge, int i, const 
   bool known = j >= 0 && j <= plan.stores;
   bool framed = f.framed[t];
   LIGNE& text = (recoded ? plan.texts : champ)[known ? j : 0];
-  if (known && j >= 1 && j <= plain)
-    clean_plain_field(text, plan.windowed);
-  else if (known)
-    clean_field(text, plan.windowed);
+  if (known) shape_store(text, j >= 1 && j <= plain, plan.windowed);
   if (line.empty()) append_blanks(line, s.M);
   if (framed) append_attribute(line, i, avtchamp[j]);
   long room = edge + lgattr[i] - static_cast<long>(line.size());
