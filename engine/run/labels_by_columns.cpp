@@ -400,6 +400,15 @@ void lay_out(Way way, Labels& labels, LabelRows& rows, const Sheet& s, bool inp_
   if (from_record) settle_last_record(labels.plan, s.L, labels.compact);
 }
 
+// The same out of line, for the fixed-length records' loop, which then has registers of
+// its own (83.5 M instructions instead of 85.8 M at 100,000 labels); the other loops do
+// better in line (the delimited records', the most common: 88.7 M instead of 90.0 M).
+template <class Way>
+[[gnu::noinline]] void lay_out_apart(Way way, Labels& labels, LabelRows& rows, const Sheet& s,
+                                     bool inp_file, Counters& n) {
+  lay_out(way, labels, rows, s, inp_file, n);
+}
+
 template <bool windowed>
 void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const Sheet& s,
                         bool inp_file, Counters& n) {
@@ -418,7 +427,7 @@ void lay_out_by_columns(const LabelPlan& plan, const Framing& framing, const She
   if (straight && delimited)
     lay_out(DelimitedWay<windowed>{labels}, labels, rows, s, inp_file, n);
   else if (straight && fixed)
-    lay_out(FixedWay<windowed>{labels}, labels, rows, s, inp_file, n);
+    lay_out_apart(FixedWay<windowed>{labels}, labels, rows, s, inp_file, n);
   else
     lay_out(AnyWay<windowed>{labels, inp_file && !FIXED}, labels, rows, s, inp_file, n);
   job_records.owe_fixed_fields(false);
