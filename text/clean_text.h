@@ -23,9 +23,6 @@ void strip_controls_and_trailing_blanks(char* text);
 /// it holds only blanks and control characters (or nothing).
 bool blank_when_cleaned(const char* text, std::size_t n);
 
-/// Whether the n bytes of text hold a control character (0..31 or 127).
-bool has_control(const char* text, std::size_t n);
-
 /// The length of text (n bytes) without its trailing blanks, keeping at least `keep`
 /// characters. Fixed-length records pad their fields with blanks: eight at a time go.
 inline std::size_t trailing_blanks_cut(const char* text, std::size_t n, std::size_t keep) {

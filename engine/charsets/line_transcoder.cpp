@@ -1,5 +1,5 @@
-// The fast reading of encoded records (LineTranscoder): a line scanned a block at a
-// time (engine/transcode_blocks.h), each character of two bytes of UTF-8 (or byte of a
+// The fast reading of encoded records (LineTranscoder): a line scanned a block at a time
+// (engine/charsets/transcode_blocks.h), each character of two bytes of UTF-8 (or byte of a
 // code page) looked up in a table made once per job.
 #include "engine/charsets/line_transcoder.h"
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "engine/charsets/plain_letters.h"
 #include "engine/charsets/transcode.h"
@@ -31,9 +32,7 @@ unsigned two_bytes(const unsigned char* p) {
   return v;
 }
 
-bool is_control(unsigned char c) {
-  return c < 32 || c == 127;
-}
+using byte_class::is_control;
 
 // What the fast way makes of a character its table holds: below 0x100 the printer's byte
 // itself; else one of these, or 0x100 and a byte of ASCII that stands in for it.
@@ -64,7 +63,7 @@ uint16_t pair_entry(const Charset& to, char32_t ch) {
 LineTranscoder::LineTranscoder(const Charset& from, const Charset& to, bool wide)
     : from_(from),
       to_(to),
-      wide_(wide && wide_blocks()),
+      wide_(wide && byte_class::wide_blocks()),
       usable_(from.kind() != Charset::Kind::multi_byte && from.plain_ascii() && to.plain_ascii()),
       step_(from.kind() == Charset::Kind::utf8 ? 2 : 1),
       pairs_(0x10000, kConvert) {
@@ -118,7 +117,7 @@ constexpr std::size_t kAgain = ~std::size_t{0};
 constexpr std::size_t kCopied = 4 * LIGNE::capacity + kBlock;
 
 bool printable(char c) {
-  return c >= 32 && c < 127;
+  return byte_class::is_plain(static_cast<unsigned char>(c));
 }
 
 template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool kWide>
@@ -129,6 +128,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
   // scanned again in a copy with zeros after its last bytes (take_again), which end a
   // run as control bytes do.
   constexpr bool kInCopy = kPass == Pass::in_copy;
+  using V = std::conditional_t<kWide, byte_class::WideVec32, byte_class::Vec32>;
   if (!kInCopy && n < kReach) return kAgain;
   const unsigned char* const last_in_place = kInCopy ? begin : begin + n - kReach;
   const unsigned char* p = begin;
@@ -149,11 +149,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
       if (!kInCopy && p > last_in_place) [[unlikely]]
         return kAgain;
     }
-    Stops m;
-    if constexpr (kWide)
-      m = copy_block_wide<kSepPrintable>(p, q, sep);
-    else
-      m = copy_block<kSepPrintable>(p, q, sep);
+    const Stops m = copy_block<V, kSepPrintable>(p, q, sep);
     if (m.plain == ~Mask{0}) {
       p += kBlock;
       q += kBlock;
@@ -189,10 +185,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
       }
       at[0] = static_cast<char>(entry);
       if constexpr (kStep == 2) {
-        if constexpr (kWide)
-          copy_after_wide(at + 1, p + k + 2);
-        else
-          copy_after(at + 1, p + k + 2);
+        copy_after<V>(at + 1, p + k + 2);
         --q;
         // The bits below k are clear already.
         chars &= ~uint64_t{3} << k;
@@ -237,10 +230,7 @@ template <unsigned kStep, bool kSepPrintable, LineTranscoder::Pass kPass, bool k
     }
     if (q >= too_long_at) return 0;
     const auto w = static_cast<std::size_t>(q - o);
-    if constexpr (kWide)
-      copy_cutting_wide(o, out.data(), w, sep, cuts);
-    else
-      copy_cutting(o, out.data(), w, sep, cuts);
+    copy_cutting<V>(o, out.data(), w, sep, cuts);
     out.resync(w);
     replaced += tally.lost;
     return static_cast<std::size_t>(p - begin) + line_end;
@@ -273,21 +263,12 @@ template <unsigned kStep, bool kSepPrintable>
   return take_again<kStep, kSepPrintable, false>(in, out, max, sep, cuts, replaced);
 }
 
-#if defined(TAVU_WIDE_BLOCKS)
 template <unsigned kStep, bool kSepPrintable>
-[[gnu::noinline, gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t
-LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                                textfile::Reader::Cuts& cuts, long& replaced) const {
+[[gnu::noinline, TAVU_WIDE_CODE]] std::size_t LineTranscoder::take_again_wide(
+    std::string_view in, LIGNE& out, std::size_t max, char sep, textfile::Reader::Cuts& cuts,
+    long& replaced) const {
   return take_again<kStep, kSepPrintable, true>(in, out, max, sep, cuts, replaced);
 }
-#else
-template <unsigned kStep, bool kSepPrintable>
-std::size_t LineTranscoder::take_again_wide(std::string_view in, LIGNE& out, std::size_t max,
-                                            char sep, textfile::Reader::Cuts& cuts,
-                                            long& replaced) const {
-  return take_again_narrow<kStep, kSepPrintable>(in, out, max, sep, cuts, replaced);
-}
-#endif
 
 template <unsigned kStep, bool kSepPrintable, bool kWide, bool kFull>
 [[gnu::always_inline]] inline std::size_t LineTranscoder::take_from(std::string_view in, LIGNE& out,
@@ -336,52 +317,27 @@ template <bool kWide>
   return used > 0;
 }
 
-#if defined(TAVU_WIDE_BLOCKS)
 // Built for 32-byte instructions, with everything they call inlined into them (but the
 // full way, take_again, which is built for any processor).
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t LineTranscoder::take_wide(
-    std::string_view in, LIGNE& out, std::size_t max, char sep, textfile::Reader::Cuts& cuts,
-    long& replaced) const {
+[[TAVU_WIDE_CODE]] std::size_t LineTranscoder::take_wide(std::string_view in, LIGNE& out,
+                                                         std::size_t max, char sep,
+                                                         textfile::Reader::Cuts& cuts,
+                                                         long& replaced) const {
   return take_from<true>(in, out, max, sep, cuts, replaced);
 }
 
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] bool LineTranscoder::take_wide(
-    textfile::Reader& in, LIGNE& out, char sep, textfile::Reader::Cuts& cuts,
-    long& replaced) const {
+[[TAVU_WIDE_CODE]] bool LineTranscoder::take_wide(textfile::Reader& in, LIGNE& out, char sep,
+                                                  textfile::Reader::Cuts& cuts,
+                                                  long& replaced) const {
   return take_from<true>(in, out, sep, cuts, replaced);
 }
 
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] std::size_t
-LineTranscoder::take_by_table_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                                   textfile::Reader::Cuts& cuts, long& replaced) const {
+[[TAVU_WIDE_CODE]] std::size_t LineTranscoder::take_by_table_wide(std::string_view in, LIGNE& out,
+                                                                  std::size_t max, char sep,
+                                                                  textfile::Reader::Cuts& cuts,
+                                                                  long& replaced) const {
   return take_from<true, false>(in, out, max, sep, cuts, replaced);
 }
-
-bool LineTranscoder::wide_blocks() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-#else
-std::size_t LineTranscoder::take_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
-                                      textfile::Reader::Cuts& cuts, long& replaced) const {
-  return take_from<false>(in, out, max, sep, cuts, replaced);
-}
-
-bool LineTranscoder::take_wide(textfile::Reader& in, LIGNE& out, char sep,
-                               textfile::Reader::Cuts& cuts, long& replaced) const {
-  return take_from<false>(in, out, sep, cuts, replaced);
-}
-
-std::size_t LineTranscoder::take_by_table_wide(std::string_view in, LIGNE& out, std::size_t max,
-                                               char sep, textfile::Reader::Cuts& cuts,
-                                               long& replaced) const {
-  return take_from<false, false>(in, out, max, sep, cuts, replaced);
-}
-
-bool LineTranscoder::wide_blocks() {
-  return false;
-}
-#endif
 
 [[gnu::noinline]] std::size_t LineTranscoder::take_narrow(std::string_view in, LIGNE& out,
                                                           std::size_t max, char sep,

@@ -65,7 +65,6 @@ class LineTranscoder {
     bool replaced;            // not kept as it was written
   };
   bool takes(char sep) const;
-  static bool wide_blocks();
   // The fast way with blocks read by 32-byte instructions, and with 16-byte ones.
   std::size_t take_wide(std::string_view in, LIGNE& out, std::size_t max, char sep,
                         textfile::Reader::Cuts& cuts, long& replaced) const;

@@ -1,11 +1,11 @@
 #include "engine/charsets/transcode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "engine/charsets/plain_letters.h"
 #include "engine/charsets/transcode_sink.h"
+#include "text/byte_class.h"
 
 namespace transcode_parts {
 
@@ -52,23 +52,11 @@ using transcode_parts::kLongestOut;
 using transcode_parts::put_replacement;
 using transcode_parts::Sink;
 
-// Where the bytes below 128 that start at p end, eight at a time: most of an address is
-// ASCII, and it needs no conversion at all.
+// Where the bytes below 128 that start at p end: most of an address is ASCII, and it needs
+// no conversion at all.
 const unsigned char* ascii_end(const unsigned char* p, const unsigned char* end) {
-  constexpr uint64_t highs = 0x8080808080808080u;
-  uint64_t w;
-  while (end - p >= 8) {
-    std::memcpy(&w, p, 8);
-    if (uint64_t high = w & highs; high != 0) {
-      // On a little-endian machine the lowest such byte is the first one in memory.
-      if constexpr (std::endian::native == std::endian::little)
-        return p + std::countr_zero(high) / 8;
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && *p < 0x80) ++p;
-  return p;
+  return p + byte_class::first_high(reinterpret_cast<const char*>(p),
+                                    static_cast<std::size_t>(end - p));
 }
 
 // The conversion itself. utf8_to_page is the usual job, UTF-8 data for a code page that

@@ -3,66 +3,19 @@
 // end within reach): the fast way of reading records, which the reader takes on the
 // printing run's thread and its read-ahead on its own (ReadAhead).
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/byte_class.h"
 
 namespace textfile::plain {
 
-// The bytes of a block of 16 (bit i for byte i) that are control bytes other than sep,
-// and those that are sep.
-struct BlockMasks {
-  unsigned control, sep;
-};
-
-#if defined(__SSE2__)
-inline __m128i control_bytes(__m128i b) {
-  // A byte below 32 is the one that 31 taken from it, without going below 0, leaves 0.
-  const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(b, _mm_set1_epi8(31)), _mm_setzero_si128());
-  return _mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
-}
-
-inline __m128i load_block(const unsigned char* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline BlockMasks block_masks(const unsigned char* p, char sep) {
-  const __m128i b = load_block(p);
-  const __m128i is_sep = _mm_cmpeq_epi8(b, _mm_set1_epi8(sep));
-  const auto s = static_cast<unsigned>(_mm_movemask_epi8(is_sep));
-  const auto c = static_cast<unsigned>(_mm_movemask_epi8(control_bytes(b)));
-  return {c & ~s, s};
-}
-
-// The control bytes of the 32 at p, bit i for byte i.
+/// The control bytes of the 32 at p, bit i for byte i.
 inline uint32_t control_bits(const unsigned char* p) {
-  const auto low = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p))));
-  const auto high = static_cast<uint32_t>(_mm_movemask_epi8(control_bytes(load_block(p + 16))));
-  return low | high << 16;
+  return byte_class::Block<byte_class::Vec32>(p).controls();
 }
-#else
-inline BlockMasks block_masks(const unsigned char* p, char sep) {
-  BlockMasks m{0, 0};
-  for (unsigned i = 0; i < 16; ++i) {
-    if (p[i] == static_cast<unsigned char>(sep))
-      m.sep |= 1u << i;
-    else if (p[i] < 32 || p[i] == 127)
-      m.control |= 1u << i;
-  }
-  return m;
-}
-
-inline uint32_t control_bits(const unsigned char* p) {
-  uint32_t bits = 0;
-  for (unsigned i = 0; i < 32; ++i)
-    if (p[i] < 32 || p[i] == 127) bits |= uint32_t{1} << i;
-  return bits;
-}
-#endif
 
 /// What scan_line found of a plain line: its length without the line end, the bytes it
 /// takes with its line end, and how many separators it cut at.
@@ -78,29 +31,24 @@ inline bool scan_line(const unsigned char* p, std::size_t avail, std::size_t max
                       uint16_t* cuts, std::size_t most, Line& line) {
   // The line and its line end must be in the data, the end at most max characters in.
   const std::size_t scan = std::min(avail, max + 1);
-  std::size_t count = 0;
   // Two blocks at a time: most lines are a few dozen bytes.
+  uint16_t* next = cuts;
   for (std::size_t block = 0; block < scan; block += 32) {
-    const BlockMasks low = block_masks(p + block, sep), high = block_masks(p + block + 16, sep);
-    uint32_t control = low.control | high.control << 16, seps = low.sep | high.sep << 16;
+    const auto [others, seps] = byte_class::Block<byte_class::Vec32>(p + block).controls_and(sep);
     // Bits of bytes past the scan are left out, before the first control byte is known.
-    if (scan - block < 32) {
-      const uint32_t inside = (uint32_t{1} << (scan - block)) - 1;
-      control &= inside;
-      seps &= inside;
-    }
+    const uint32_t control = byte_class::keep_first(others, scan - block);
     const uint32_t before = control ? (control & -control) - 1 : ~uint32_t{0};
-    for (uint32_t s = seps & before; s && count < most; s &= s - 1)
-      cuts[count++] = static_cast<uint16_t>(block + static_cast<unsigned>(__builtin_ctz(s)));
+    byte_class::put_places(byte_class::keep_first(seps, scan - block) & before, block, next,
+                           cuts + most);
     if (!control) continue;
-    const std::size_t end = block + static_cast<unsigned>(__builtin_ctz(control));
+    const std::size_t end = block + static_cast<unsigned>(std::countr_zero(control));
     std::size_t taken = end + 1;
     if (p[end] == '\r' && end + 1 < avail && p[end + 1] == '\n')
       ++taken;
     else if (p[end] != '\n')
       return false;
     if (end + 1 > max) return false;
-    line = {end, taken, count};
+    line = {end, taken, static_cast<std::size_t>(next - cuts)};
     return true;
   }
   return false;
@@ -152,14 +100,18 @@ struct FoundLines {
 };
 
 /// The control map of the n bytes at p (FoundLines::controls), which may be read up to
-/// the next multiple of 64 bytes past n.
+/// the next multiple of 64 bytes past n. Every byte of the data passes here once, 64 at a
+/// time, with the processor's widest blocks.
 inline void map_controls(const unsigned char* p, std::size_t n, std::vector<uint64_t>& controls) {
   controls.assign(n / 64 + 2, ~uint64_t{0});
-  for (std::size_t at = 0; at < n; at += 64) {
-    uint64_t bits = control_bits(p + at) | static_cast<uint64_t>(control_bits(p + at + 32)) << 32;
-    if (n - at < 64) bits |= ~uint64_t{0} << (n - at);
-    controls[at / 64] = bits;
-  }
+  uint64_t* const words = controls.data();
+  byte_class::scan_widest([p, n, words]<class V32>() {
+    for (std::size_t at = 0; at < n; at += 64) {
+      uint64_t bits = byte_class::Block<byte_class::Twice<V32>>(p + at).controls();
+      if (n - at < 64) bits |= ~uint64_t{0} << (n - at);
+      words[at / 64] = bits;
+    }
+  });
 }
 
 }  // namespace textfile::plain

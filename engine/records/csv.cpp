@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/charsets/replacements.h"
 #include "engine/records/fast_records.h"
-#include "text/clean_text.h"
+#include "text/byte_class.h"
 
 namespace {
 
@@ -82,12 +77,10 @@ At walk(std::string_view text, char d, At at, Take take) {
   }
 }
 
-#if defined(__SSE2__)
 // The bytes of the 16 at p that are c, bit i for byte i. The block may run past a line
 // buffer's text into its slack.
 inline unsigned marks(const char* p, char c) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+  return byte_class::Block<byte_class::Vec16>(p).equal(c);
 }
 
 // Where the first c of a line's text stands from pos (at most n) on, or n when none comes
@@ -105,45 +98,12 @@ inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c
 std::size_t last_quote(const char* text, std::size_t n) {
   for (std::size_t end = n; end > 0;) {
     const std::size_t at = end >= 16 ? end - 16 : 0;
-    if (const unsigned bits = marks(text + at, '"') & ((1u << (end - at)) - 1))
+    if (const unsigned bits = byte_class::keep_first(marks(text + at, '"'), end - at))
       return at + static_cast<std::size_t>(std::bit_width(bits)) - 1;
     end = at;
   }
   return n;
 }
-
-// Whether the n bytes of a line's text hold a control byte (0 to 31 or 127).
-bool any_control(const char* text, std::size_t n) {
-  // A byte is below 32 when 32 less it, floored at 0, is not 0.
-  const auto controls = [](const char* p) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_or_si128(_mm_subs_epu8(_mm_set1_epi8(32), b), _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
-  };
-  const auto nonzero = [](__m128i m) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))) ^
-           0xffffu;
-  };
-  // A short text is read as a block, its bytes past the text left out; a longer one ends
-  // with the block of its last 16 bytes.
-  if (n < 16) return nonzero(controls(text)) & ((1u << n) - 1);
-  __m128i found = controls(text + n - 16);
-  for (std::size_t at = 0; at + 16 < n; at += 16) found = _mm_or_si128(found, controls(text + at));
-  return nonzero(found);
-}
-#else
-inline std::size_t find(const char* text, std::size_t pos, std::size_t n, char c) {
-  const void* at = std::memchr(text + pos, c, n - pos);
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : n;
-}
-
-std::size_t last_quote(const char* text, std::size_t n) {
-  return std::min(std::string_view(text, n).rfind('"'), n);
-}
-
-bool any_control(const char* text, std::size_t n) {
-  return has_control(text, n);
-}
-#endif
 
 // The fast reading of the same rules: the walk goes from quote to quote inside quotes and
 // from delimiter to delimiter elsewhere, each found 16 bytes at a time, and passes from one
@@ -358,7 +318,7 @@ bool read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut)
 
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
   if (fast_records_enabled()) {
-    if (control) *control = any_control(mes.c_str(), mes.size());
+    if (control) *control = byte_class::has_control(mes.c_str(), mes.size());
     stores = std::max(stores, 0);
     return d == '"' ? split_fast<false>(mes, d, fields, stores)
                     : split_fast<true>(mes, d, fields, stores);
@@ -372,7 +332,7 @@ int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* 
     }
     fields[k].append(mes, pos, len);
   });
-  if (control) *control = has_control(mes.c_str(), mes.size());
+  if (control) *control = byte_class::has_control(mes.c_str(), mes.size());
   return current;
 }
 
@@ -382,7 +342,7 @@ void for_each_csv_piece(const LIGNE& mes, char d,
 }
 
 bool cut_csv_record(const LIGNE& mes, char d, int stores, CsvCuts& cuts, bool no_control) {
-  if (!no_control && any_control(mes.c_str(), mes.size())) return false;
+  if (!no_control && byte_class::has_control(mes.c_str(), mes.size())) return false;
   const auto take = [&cuts](int k, std::size_t from, std::size_t to) {
     cuts.starts[k - 1] = static_cast<uint16_t>(from);
     cuts.ends[k - 1] = static_cast<uint16_t>(to);

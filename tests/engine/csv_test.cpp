@@ -7,7 +7,7 @@
 #include "engine/charsets/encoding.h"
 #include "engine/records/input.h"
 #include "engine_fixture.h"
-#include "text/clean_text.h"
+#include "text/byte_class.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class CsvTest : public EngineTest {
     for (int k = 1; k < NCHAMP && fields[k].view() != "?"; ++k)
       seen += "<" + std::string(fields[k].view()) + ">";
     // The control byte the split tells of is the one the cleaning rules see.
-    EXPECT_EQ(control, has_control(mes.c_str(), mes.size())) << mes.c_str();
+    EXPECT_EQ(control, byte_class::has_control(mes.c_str(), mes.size())) << mes.c_str();
     return seen + "\n";
   }
 
