@@ -3,6 +3,7 @@
 #include "engine/charsets/encoding.h"
 #include "engine/charsets/replacements.h"
 #include "engine/job/job.h"
+#include "engine/job/options.h"
 
 RecordReader job_records;
 
@@ -14,7 +15,13 @@ void RecordReader::start() {
   delimited_.start();  // what mes held then is no record of this run
   fixed_.start();
   if (FIXED) delimited_.stores_unknown();
-  if (codage_active()) start_encoded_reading(*pinput);
+  if (codage_active())
+    start_encoded_reading(*pinput);
+  else if (!FIXED && (job_options.csv || job_options.entete))
+    // A spreadsheet export (LibreOffice's, Excel's) begins with a UTF-8 byte-order mark,
+    // which would make the first header name or the first field another word; plain
+    // delimited data keeps its bytes as they come.
+    pinput->skip("\xEF\xBB\xBF");
 }
 
 void RecordReader::split() {

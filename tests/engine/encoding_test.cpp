@@ -116,6 +116,19 @@ TEST_F(EncodingTest, AByteOrderMarkIsNoPartOfTheFirstRecord) {
   EXPECT_EQ(codage_remplaces(), 0);
   use_codage("octets");
   EXPECT_EQ(run().substr(0, 3), "\xEF\xBB\xBF") << "bytes are bytes";
+  // A spreadsheet export's mark goes in every encoding: it is no part of a header name.
+  for (const char* named : {"octets", "utf8", "utf8:cp850"}) {
+    SCOPED_TRACE(named);
+    use_codage(named);
+    delimited_job(dir, "\xEF\xBB\xBFNom;Ville\nZoe;Paris\n", {"Nom+ville"});
+    job_options.entete = true;
+    EXPECT_EQ(run(), "Zoe Pa\r\n\f");
+    job_options.entete = false;
+    job_options.csv = true;
+    delimited_job(dir, "\xEF\xBB\xBFZoe;Paris\n", {"1+2"});
+    EXPECT_EQ(run(), "Zoe Pa\r\n\f");
+    job_options.csv = false;
+  }
 }
 
 // The characters replaced count as the labels print them: those of a field no label
