@@ -10,23 +10,12 @@
 #include "engine/records/csv.h"
 #include "engine/records/fast_records.h"
 #include "engine/records/record_reader.h"
+#include "text/byte_class.h"
 
 namespace {
 
 char delimiter_char() {
   return delimiteur && !delimiteur->empty() ? (*delimiteur)[0] : 0;
-}
-
-// Bytes of a word, each flagged in its high bit, exactly (no byte flags its neighbour):
-// those equal to zero, and those below 32 or equal to 127.
-constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7fu, kHighs = 0x8080808080808080u;
-constexpr uint64_t kOnes = 0x0101010101010101u;
-inline uint64_t zero_bytes(uint64_t x) {
-  return ~(((x & kLows) + kLows) | x) & kHighs;
-}
-inline uint64_t control_bytes(uint64_t w) {
-  const uint64_t below_32 = ~(((w & kLows) + kOnes * 0x60) | w) & kHighs;
-  return below_32 | zero_bytes(w ^ kLows);
 }
 
 // Calls field(k, from, to) for each field k (from 1) of the delimited record in mes,
@@ -182,29 +171,19 @@ bool DelimitedReader::take_plain_record() {
 // its delimiters, its cuts are taken here, eight bytes at a time, so that it is split and
 // cleaned as a record taken the fast way is.
 bool DelimitedReader::cut_read_record(char d) {
-  // The flags are found in memory order only on a little-endian machine; elsewhere such
-  // records keep the long way.
-  if constexpr (std::endian::native != std::endian::little) return false;
   const char* text = mes.c_str();
   const std::size_t n = mes.size();
-  const auto most = static_cast<std::size_t>(edition().field_stores);
-  const uint64_t spread = kOnes * static_cast<unsigned char>(d);
-  uint16_t* cut_at = next_cuts();
-  std::size_t count = 0;
-  // The store's slack after the text lets the last word be read whole; its bytes past
-  // the text are masked off.
-  for (std::size_t at = 0; at < n; at += 8) {
-    uint64_t w;
-    std::memcpy(&w, text + at, 8);
-    const std::size_t left = n - at;
-    const uint64_t inside = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-    const uint64_t delimiters = zero_bytes(w ^ spread) & inside;
-    if (control_bytes(w) & ~delimiters & inside) return false;
-    for (uint64_t m = delimiters; m && count < most; m &= m - 1)
-      cut_at[count++] =
-          static_cast<uint16_t>(at + static_cast<std::size_t>(std::countr_zero(m)) / 8);
+  uint16_t* const cut_at = next_cuts();
+  uint16_t* next = cut_at;
+  // A block read from any place in a line's text stays within the line's slack; its bytes
+  // past the text are masked off.
+  for (std::size_t at = 0; at < n; at += 32) {
+    const auto [others, seps] = byte_class::Block<byte_class::Vec32>(text + at).controls_and(d);
+    if (byte_class::keep_first(others, n - at)) return false;
+    byte_class::put_places(byte_class::keep_first(seps, n - at), at, next,
+                           cut_at + edition().field_stores);
   }
-  take_next_cuts(count);
+  take_next_cuts(static_cast<std::size_t>(next - cut_at));
   return true;
 }
 
