@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/charsets/transcode.h"
 #include "engine/core/ligne.h"
 #include "engine/job/job.h"
 
@@ -20,7 +21,7 @@ std::size_t line_count = 0;
 uint16_t record_marks[LIGNE::capacity];
 std::size_t record_count = 0;
 long by_store[NCHAMP] = {};
-long whole = 0;              // those of the records counted whole since the labels began
+long whole = 0;              // those of a record counted whole
 bool by_store_used = false;  // by_store holds some
 long printed = 0;
 
@@ -33,13 +34,18 @@ void forget_record() {
   line_marked = record_marked = false;
   if (by_store_used) std::fill(std::begin(by_store), std::end(by_store), 0);
   by_store_used = false;
+  whole = 0;
   counted = false;
 }
 
 void place_line(std::size_t at, std::size_t limit) {
-  for (std::size_t i = 0; i < line_count && record_count < LIGNE::capacity; ++i)
-    if (at + line_marks[i] < limit)
-      record_marks[record_count++] = static_cast<uint16_t>(at + line_marks[i]);
+  for (std::size_t i = 0; i < line_count && record_count < LIGNE::capacity; ++i) {
+    const uint16_t mark = line_marks[i];
+    const std::size_t where = at + (mark & ~kNoByte);
+    // A character that came out as no byte may stand at the end of what the record kept.
+    if (where < limit || (mark & kNoByte && where == limit))
+      record_marks[record_count++] = static_cast<uint16_t>(where | (mark & kNoByte));
+  }
   line_count = 0;
   line_marked = false;
   record_marked = record_count > 0;
@@ -58,8 +64,12 @@ void note_line_replacements(const uint16_t* at, std::size_t count) {
 }
 
 void count_store_replacements(int k, std::size_t from, std::size_t to) {
-  const long n = std::count_if(record_marks, record_marks + record_count,
-                               [from, to](uint16_t at) { return at >= from && at < to; });
+  // One that came out as no byte stands where the text after it does: at a field's end
+  // it is that field's.
+  const long n = std::count_if(record_marks, record_marks + record_count, [from, to](uint16_t m) {
+    const std::size_t at = m & ~kNoByte;
+    return at >= from && (at < to || (m & kNoByte && at == to));
+  });
   note_store_replacements(k, n);
 }
 
@@ -71,18 +81,11 @@ void note_store_replacements(int k, long n) {
 
 void note_whole_record_replacements(long n) {
   whole += n;
-}
-
-long whole_record_replacements() {
-  return whole;
-}
-
-void drop_whole_record_replacements() {
-  whole = 0;
+  counted = counted || n > 0;
 }
 
 long replaced_on_label(const std::vector<int16_t>& named) {
-  long n = 0;
+  long n = whole;
   if (!by_store_used) return n;
   for (const int16_t j : named)
     if (j >= 0 && j < NCHAMP) n += by_store[j];
@@ -91,7 +94,6 @@ long replaced_on_label(const std::vector<int16_t>& named) {
 
 void start_replacement_count() {
   forget_record();
-  whole = 0;
   replacements_detail::printed_once = 0;
   printed = 0;
 }

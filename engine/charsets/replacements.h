@@ -48,14 +48,9 @@ inline bool record_replacements_placed() {
 void count_store_replacements(int k, std::size_t from, std::size_t to);
 /// Store k holds n replaced characters (a field converted alone: fixed records, screen texts).
 void note_store_replacements(int k, long n);
-/// The record's n replaced characters all lie in fields printed once on each label: they
-/// are added up for the whole run, since every record read while the labels are built is
-/// printed (copies times each).
+/// The record's n replaced characters all lie in fields printed once on each label: each
+/// label of the record prints them all.
 void note_whole_record_replacements(long n);
-/// Those added up so far.
-long whole_record_replacements();
-/// Those of the header record, which is no label, are not.
-void drop_whole_record_replacements();
 
 /// True when the record read (or the screen texts) holds replaced characters by store.
 inline bool record_replaced() {

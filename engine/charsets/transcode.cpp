@@ -63,14 +63,16 @@ const unsigned char* ascii_end(const unsigned char* p, const unsigned char* end)
 // keeps ASCII as it is: its characters are decoded and looked up here, in line, as each
 // record is read.
 // Where a conversion notes the characters it replaces: the positions of their first bytes
-// in what it writes from base on, at most most of them.
+// in what it writes from base on, at most most of them; one that comes out as no byte at
+// all (an accent the printer drops) is marked where it would stand, as such.
 struct Marks {
   const char* base;
   uint16_t* at;
   std::size_t most;
   std::size_t count = 0;
-  void add(const char* where) {
-    if (count < most) at[count++] = static_cast<uint16_t>(where - base);
+  void add(const char* where, const char* after) {
+    if (count < most)
+      at[count++] = static_cast<uint16_t>((where - base) | (after == where ? kNoByte : 0));
   }
 };
 
@@ -102,14 +104,14 @@ std::size_t convert(const Charset& from, const Charset& to, std::string_view in,
         const char* at = out.at;
         put_replacement(to, ch, out);
         ++replaced;
-        if (marks && out.at != at) marks->add(at);
+        if (marks) marks->add(at, out.at);
       }
       continue;
     }
     const long before = replaced;
     const char* at = out.at;
     p += convert_one(from, to, p, end, out, replaced);
-    if (marks && replaced != before && out.at != at) marks->add(at);
+    if (marks && replaced != before) marks->add(at, out.at);
   }
   return static_cast<std::size_t>(p - begin);
 }

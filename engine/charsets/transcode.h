@@ -22,9 +22,13 @@ std::size_t transcode(const Charset& from, const Charset& to, std::string_view i
 std::size_t transcode(const Charset& from, const Charset& to, std::string_view in, std::string& out,
                       std::size_t max_chars, long& replaced);
 
+/// A mark of mark_replaced for a character that comes out as no byte at all: it stands
+/// where the next one does, and belongs to the text before that as much as to the text
+/// after it.
+constexpr uint16_t kNoByte = 0x8000;
 /// Where transcode puts the characters of in that it replaces, for a text written from its
-/// start into room bytes: the positions of their first bytes (at most most of them), for
-/// the first max_chars characters. Returns how many. A character at a time: for the few
-/// lines that have such characters.
+/// start into room bytes: the positions of their first bytes (at most most of them), those
+/// that come out as no byte flagged with kNoByte, for the first max_chars characters.
+/// Returns how many. For the few lines that have such characters.
 std::size_t mark_replaced(const Charset& from, const Charset& to, std::string_view in,
                           std::size_t max_chars, std::size_t room, uint16_t* at, std::size_t most);

@@ -125,10 +125,7 @@ bool first_record(MessagePlace& msg) {
   if (edition().windowed) msg.show("Please wait ...");
   read_record(true);
   // A header record names the fields; it is no label.
-  if (job_options.entete && res) {
-    drop_whole_record_replacements();
-    read_record(false);
-  }
+  if (job_options.entete && res) read_record(false);
   if (pinput->failed()) {
     msg.report("Err. fichier entree");
     return false;
@@ -236,7 +233,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   }
   alignment_pages(s);
   labels(s, inp_file, n);
-  add_printed_replacements(n.replaced + whole_record_replacements() * job_options.copies);
+  add_printed_replacements(n.replaced);
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.
   if (n.read_failed || (inp_file && pinput->failed())) return read_failed(msg);

@@ -160,29 +160,35 @@ TEST_F(EncodingTest, ReplacedCharactersCountAsTheLabelsPrintThem) {
       {"fixed", "Łab\n", {"1"}, 1, false, false, 1, "2;2;1;\n"},
       {"fixed, never printed", "Łab\n", {"2"}, 0, false, false, 1, "2;2;1;\n"},
       {"screen", "", {"1", "2"}, 18, false, false, 2},
+      // An accent the code page lacks comes out as no byte at all, at its field's end.
+      {"accent dropped", "Me\xcc\x81;x;\xcc\x81y\n", {"1"}, 1},
+      {"accent dropped, other fields", "Me\xcc\x81;x;\xcc\x81y\n", {"2+3"}, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fresh(terminal_edition);
-    use_format({.N = 1, .C = 20, .L = static_cast<int16_t>(c.lines.size())});
-    if (c.data.empty()) {
-      screen_job({"Łő", "Œ"});
-      msg.answers = {3};
-    } else if (c.layout) {
-      ASSERT_EQ(open_input(dir.write("fixe.dat", c.data), dir.write("fixe.def", c.layout)),
-                InputKind::fixed);
-    } else {
-      delimited_job(dir, c.data, {});
+  for (const Case& c : cases)
+    for (bool fast : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (fast ? "" : ", the plain way"));
+      fresh(terminal_edition);
+      set_fast_records(fast);
+      use_format({.N = 1, .C = 20, .L = static_cast<int16_t>(c.lines.size())});
+      if (c.data.empty()) {
+        screen_job({"Łő", "Œ"});
+        msg.answers = {3};
+      } else if (c.layout) {
+        ASSERT_EQ(open_input(dir.write("fixe.dat", c.data), dir.write("fixe.def", c.layout)),
+                  InputKind::fixed);
+      } else {
+        delimited_job(dir, c.data, {});
+      }
+      for (std::size_t i = 0; i < c.lines.size(); ++i) place[i + 1].assign(c.lines[i]);
+      FICHIER = PRESENTATION = 1;
+      job_options.entete = c.entete;
+      job_options.csv = c.csv;
+      job_options.copies = c.copies;
+      use_codage("utf8:cp850");
+      run();
+      set_fast_records(true);
+      EXPECT_EQ(codage_remplaces(), c.expected);
     }
-    for (std::size_t i = 0; i < c.lines.size(); ++i) place[i + 1].assign(c.lines[i]);
-    FICHIER = PRESENTATION = 1;
-    job_options.entete = c.entete;
-    job_options.csv = c.csv;
-    job_options.copies = c.copies;
-    use_codage("utf8:cp850");
-    run();
-    EXPECT_EQ(codage_remplaces(), c.expected);
-  }
 }
 
 // The layout counts the file's bytes; the fields it cuts are read as characters.
