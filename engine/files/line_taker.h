@@ -9,7 +9,7 @@
 
 #include "engine/core/ligne.h"
 #include "engine/files/plain_line.h"
-#include "engine/files/textfile.h"
+#include "engine/files/reader.h"
 
 namespace textfile {
 

@@ -19,7 +19,7 @@
 
 #include "engine/files/line_taker.h"
 #include "engine/files/plain_line.h"
-#include "engine/files/textfile.h"
+#include "engine/files/reader.h"
 
 namespace textfile {
 
