@@ -12,11 +12,6 @@
 
 namespace textfile::plain {
 
-/// The control bytes of the 32 at p, bit i for byte i.
-inline uint32_t control_bits(const unsigned char* p) {
-  return byte_class::Block<byte_class::Vec32>(p).controls();
-}
-
 /// What scan_line found of a plain line: its length without the line end, the bytes it
 /// takes with its line end, and how many separators it cut at.
 struct Line {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -13,10 +14,7 @@
 #include "engine/files/line_taker.h"
 #include "engine/files/plain_line.h"
 #include "engine/files/read_ahead.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/byte_class.h"
 
 namespace textfile {
 
@@ -28,40 +26,19 @@ bool read_ahead_on = true;
 TakeLines take_lines_when = TakeLines::when_ahead;
 
 // How many of the n bytes at p are taken as they are: in text mode a carriage return
-// and the end-of-data byte need a look, and a line read stops at a line feed.
-#if defined(__SSE2__)
-// One pass of 16 bytes at a time for every byte looked for; the read buffer's slack lets
-// the last block be loaded whole.
+// and the end-of-data byte need a look, and a line read stops at a line feed. A block at
+// a time; the read buffer's slack lets the last one be loaded whole.
 std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
   const bool text = mode == Mode::text;
   if (!text && !line) return n;
-  const __m128i cr = _mm_set1_epi8('\r'), end = _mm_set1_epi8(kEndOfData);
-  const __m128i lf = line ? _mm_set1_epi8('\n') : cr;
   for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i hit = _mm_cmpeq_epi8(b, lf);
-    if (text) hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, end)));
-    if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(hit)))
-      return std::min(n, i + static_cast<unsigned>(__builtin_ctz(m)));
+    const byte_class::Block<byte_class::Vec16> b(p + i);
+    const uint32_t hit =
+        text ? (line ? b.text_stops() : b.any_of<'\r', kEndOfData>()) : b.equal('\n');
+    if (hit) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(hit)));
   }
   return n;
 }
-#else
-std::size_t plain_run(const unsigned char* p, std::size_t n, Mode mode, bool line) {
-  // Each search is cut short by the one before, and memchr outruns a loop over bytes.
-  auto before = [p, &n](unsigned char c) {
-    if (const void* at = std::memchr(p, c, n))
-      n = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p);
-  };
-  if (line) before('\n');
-  if (mode == Mode::text) {
-    before('\r');
-    before(kEndOfData);
-  }
-  return n;
-}
-
-#endif
 
 }  // namespace
 
@@ -260,7 +237,7 @@ std::string_view Reader::plain_ahead_scanned(std::size_t n) {
   // dozen bytes.
   std::size_t plain = scan;
   for (std::size_t block = 0; block < scan; block += 32)
-    if (const uint32_t control = plain::control_bits(p + block)) {
+    if (const uint32_t control = byte_class::Block<byte_class::Vec32>(p + block).controls()) {
       plain = std::min(scan, block + static_cast<unsigned>(__builtin_ctz(control)));
       break;
     }
