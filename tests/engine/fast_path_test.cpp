@@ -47,9 +47,13 @@ class RandomJob {
   std::string make() {
     const bool windowed = pick(2), screen = pick(5) == 0, fixed = !screen && pick(4) == 0;
     std::string job(1, static_cast<char>(windowed | (screen ? 2 : 0) | (fixed ? 4 : 0)));
-    // N C L M H V R P, the count, the delimiter, the displacement.
-    for (int v : {1 + pick(4), pick(6) ? 1 + pick(60) : 240 + pick(70), 1 + pick(6), pick(5),
-                  pick(5), pick(3), pick(12), pick(2), 1 + pick(30)})
+    // N C L M H V R P, the count, the delimiter, the displacement. The target keeps V, R, P
+    // and the count within -2 and a few (fuzzrun::small): written 2 more, they are the
+    // values meant, so that rows have empty lines after them and pages alignment pages.
+    constexpr int kSmall = 2;
+    for (int v :
+         {1 + pick(4), pick(6) ? 1 + pick(60) : 240 + pick(70), 1 + pick(6), pick(5), pick(5),
+          kSmall + pick(3), kSmall + pick(12), kSmall + pick(2), kSmall + 1 + pick(30)})
       int16(job, v);
     job += kDelimiters[pick(sizeof kDelimiters - 1)];
     int16(job, pick(3) ? 0 : pick(20));
