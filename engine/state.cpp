@@ -43,6 +43,7 @@ std::optional<std::string> inifile, writefile;
 std::optional<std::string> input_override, output_override;
 bool asked_help = false, asked_version = false;
 std::optional<std::string> codage_option;
+std::optional<std::string> delimiteur_option;
 
 LIGNE impr[NPLACE];
 int lgattr[NPLACE];
@@ -70,6 +71,7 @@ void reset_state() {
     delimiteur.emplace(1, ' ');  // one blank; GCC 12 -O2 warns falsely on = " "
   else
     delimiteur.reset();
+  delimiteur_option.reset();
   formatfile.reset();
   for (auto& w : lc) w = 0;
   nbrechamp = 0;

@@ -1,5 +1,6 @@
 // Printer control strings as typed or stored: any text must decode without reading past
-// its end, into no more bytes than it has, with no zero byte inside.
+// its end, into no more bytes than it has, with no zero byte inside; and the raw text
+// written for the decoded bytes (a delimiter saved with -e) decodes to them again.
 #include <cstdint>
 #include <string_view>
 
@@ -17,5 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Without a backslash the text comes back as it is.
   if (text.find('\\') == std::string_view::npos && *decoded != text)
     fuzz::fail("a text without escapes must come back unchanged");
+  // (An empty string, from an escape of zero first, has the empty text, which is no string.)
+  if (char_to_spec(spec_to_char(*decoded)).value_or("") != *decoded)
+    fuzz::fail("the raw text written for bytes must decode to them");
   return 0;
 }

@@ -1,14 +1,26 @@
 #include "term/acceptc.h"
 
+#include "console/screen_charset.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
 
-int acceptc(char* buffer, int length, std::string_view refused) {
+namespace {
+
+// A key the field may hold: a printable one, 127 and the codes 128 to 255, and a Tab
+// that the field takes as its first character.
+bool typed(int car, int key, TabKey tab, int count) {
+  if (car != 1) return false;
+  return key >= 32 || (key == '\t' && tab == TabKey::first_typed && count == 0);
+}
+
+}  // namespace
+
+int acceptc(char* buffer, int length, std::string_view refused, TabKey tab) {
   int car = 1;
   int key = readchar(&car);
   int count = 0;
   buffer[0] = 0;
-  while (car == 1 && key >= 32) {
+  while (typed(car, key, tab, count)) {
     const bool taken = count < length && refused.find(static_cast<char>(key)) == refused.npos;
     if (!taken && key != 127) key = 7;
     if (key == 7) {
@@ -22,8 +34,10 @@ int acceptc(char* buffer, int length, std::string_view refused) {
       }
     } else {
       buffer[count++] = static_cast<char>(key);
+      // A Tab shows as the screens show every control character, in the one column the
+      // erase of DEL takes back.
       const char echo = static_cast<char>(key);
-      out({&echo, 1});
+      out(console::visible({&echo, 1}));
     }
     key = readchar(&car);
   }

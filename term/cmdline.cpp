@@ -27,16 +27,19 @@ const ValueOption kValueOptions[] = {
 
 }  // namespace
 
-std::optional<std::string> read_command_line(int argc, char** argv) {
+std::optional<RefusedWord> read_command_line(int argc, char** argv) {
   formatfile.reset();
   inifile.reset();
   writefile.reset();
   input_override.reset();
   output_override.reset();
   codage_option.reset();
-  std::optional<std::string> refused;
-  for (int i = 1; i < argc; ++i)
-    if (take_long_option(argv[i]) == LongWord::refused && !refused) refused = argv[i];
+  std::optional<RefusedWord> refused;
+  for (int i = 1; i < argc; ++i) {
+    const LongWord w = take_long_option(argv[i]);
+    if ((w == LongWord::refused || w == LongWord::unknown) && !refused)
+      refused = RefusedWord{argv[i], w};
+  }
   for (int i = argc; i >= 1; --i) {
     if (i >= argc) continue;  // the last word has no value after it
     for (const ValueOption& o : kValueOptions)

@@ -4,6 +4,7 @@
 
 #include "console/screen_charset.h"
 #include "engine/job/job.h"
+#include "engine/job/long_options.h"
 #include "term/acceptc.h"
 #include "term/main_menu.h"
 #include "term/term_screen.h"
@@ -25,11 +26,12 @@ void draw_files() {
   outf("#++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++$%s", frame_off);
 }
 
+// Spreadsheets export with tabs between the fields: a Tab typed first is the delimiter.
 void read_delimiter() {
   pos(6, 63);
   char d[2];
-  acceptc(d, 1);
-  delimiteur = std::string(d);
+  acceptc(d, 1, {}, TabKey::first_typed);
+  delimiteur = typed_delimiter(d);
 }
 
 }  // namespace

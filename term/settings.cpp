@@ -8,6 +8,7 @@
 #include "engine/charsets/encoding.h"
 #include "engine/core/number.h"
 #include "engine/files/textfile.h"
+#include "engine/job/control.h"
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
@@ -114,6 +115,13 @@ bool load_presentation(bool screen) {
   return true;
 }
 
+// The delimiter of a delimiteur= value, written as the control strings are ("\009" is a
+// tab; a plain character stands for itself, as it always did): its first byte, the one
+// that separates the fields.
+std::string read_delimiter(std::string_view value) {
+  return char_to_spec(value).value_or("").substr(0, 1);
+}
+
 // The job's options from section execution; a value that no option can have ends the
 // batch run with its refusal.
 bool load_options() {
@@ -206,7 +214,8 @@ Loaded load_settings() {
     case InputKind::delimited: {
       std::string d;
       if (!lookup("fichiers", "delimiteur", d)) return Loaded::failed;
-      delimiteur = d;
+      // One named on the command line is the delimiter of this run.
+      if (!delimiteur_option) delimiteur = read_delimiter(d);
       break;
     }
     case InputKind::fixed:
@@ -226,8 +235,9 @@ bool write_settings(long imprimees) {
   for (const FormatColumn& column : format_columns)
     text += std::string(column.key) + "=" + std::to_string(column.values[f]) + "\n";
   text += "init_debut_page=" + avtpagimp[f] + "\ninit_fin_page=" + aprpagimp[f] + "\n";
-  text += "\n[fichiers]\ndonnees=" + inputfile + "\ndelimiteur=" + delimiteur.value_or("") +
-          "\netiquettes=" + outputfile + "\n";
+  text += "\n[fichiers]\ndonnees=" + inputfile +
+          "\ndelimiteur=" + spec_to_char(delimiteur.value_or("")) + "\netiquettes=" + outputfile +
+          "\n";
   text += "\n[presentation]\n";
   for (int i = 1; i <= label_lines(maxligeti[f]); ++i)
     text += line_key(i) + "=" + std::string(ALECRAN ? champ[i].view() : place[i].view()) + "\n";

@@ -11,7 +11,8 @@
 std::optional<int> start_terminal_edition(int argc, char** argv) {
   set_edition(terminal_edition);
   reset_state();
-  if (auto refused = read_command_line(argc, argv)) return refuse_option(*refused);
+  if (auto refused = read_command_line(argc, argv))
+    return refuse_option(refused->word, refused->why);
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
   if (!apply_codage_option()) return 1;

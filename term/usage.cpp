@@ -67,8 +67,8 @@ int print_version() {
   return finish_answer("tavuunx");
 }
 
-int refuse_option(const std::string& word) {
-  std::fprintf(stderr, "tavuunx: option refusee : %s (voir tavuunx --help)\n", word.c_str());
+int refuse_option(const std::string& word, LongWord why) {
+  std::fputs(refusal_line("tavuunx", word, why).c_str(), stderr);
   return 1;
 }
 

@@ -3,6 +3,8 @@
 // its screens cannot start without a terminal that places the cursor.
 #include <string>
 
+#include "engine/job/long_options.h"
+
 /// Writes the usage, the options and an example of each way of running to standard
 /// output; returns the exit status: 0, or 1 when the text could not be written (said on
 /// standard error).
@@ -12,8 +14,9 @@ int print_usage();
 /// print_usage does.
 int print_version();
 
-/// Reports a long option that was refused; returns the exit status, 1.
-int refuse_option(const std::string& word);
+/// Reports a long option that was refused or is unknown (why), in one line on standard
+/// error; returns the exit status, 1.
+int refuse_option(const std::string& word, LongWord why);
 
 /// True when the screens can be drawn: standard output and the keyboard are a terminal,
 /// TERM names one that places the cursor, and it has at least 80 columns and 24 rows. Otherwise

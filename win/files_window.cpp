@@ -2,6 +2,7 @@
 
 #include "console/screen_charset.h"
 #include "engine/job/job.h"
+#include "engine/job/long_options.h"
 #include "engine/records/input.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
@@ -24,7 +25,10 @@ int mn_fichiers(int dev, int row, int col, const std::optional<std::string>& pat
       break;
     case InputKind::delimited:
     case InputKind::empty_layout:
-      delimiteur = query_at(0, 60, 1).text;  // nothing typed is an empty delimiter, not a default
+      // Nothing typed is an empty delimiter, not a default, unless the command line named
+      // one. A Tab is typed as any character (the query ends only on Enter and keys
+      // without one), so a tab-separated export needs nothing more.
+      delimiteur = typed_delimiter(query_at(0, 60, 1).text);
       break;
     default:
       break;

@@ -39,8 +39,8 @@ int take_leading_options(int argc, char** argv) {
   while (1 + n < argc) {
     LongWord w = take_long_option(argv[1 + n]);
     if (w == LongWord::other) break;
-    if (w == LongWord::refused) {
-      std::fprintf(stderr, "tavu: option refusee : %s (voir tavu --help)\n", argv[1 + n]);
+    if (w != LongWord::taken) {
+      std::fputs(refusal_line("tavu", argv[1 + n], w).c_str(), stderr);
       return -1;
     }
     ++n;

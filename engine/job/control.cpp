@@ -69,3 +69,21 @@ std::optional<std::string> char_to_spec(std::string_view raw) {
     return std::nullopt;
   }
 }
+
+std::string spec_to_char(std::string_view bytes) {
+  // Written from the end, so that each backslash knows whether three characters follow it
+  // in the text: only then would the decoder take it for an escape. A lone one stays as it
+  // is, as it was always read.
+  std::string reversed;
+  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
+    const auto b = static_cast<unsigned char>(*it);
+    if (b >= 32 && (b != '\\' || reversed.size() < 3)) {
+      reversed += static_cast<char>(b);
+      continue;
+    }
+    // Its escape, backwards: the code's three digits from the last, then the backslash.
+    for (int d = 0, v = b; d < 3; ++d, v /= 10) reversed += static_cast<char>('0' + v % 10);
+    reversed += '\\';
+  }
+  return std::string(reversed.rbegin(), reversed.rend());
+}

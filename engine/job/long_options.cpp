@@ -1,11 +1,16 @@
 #include "engine/job/long_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/job/control.h"
+#include "engine/job/job.h"
 
 namespace {
 
@@ -26,6 +31,17 @@ bool take_codage(std::string_view value) {
   return true;
 }
 
+// A delimiter is one byte, written as the control strings are ("\009" a tab, awkward to
+// type on a shell's line). The first one given holds, a later one is only checked. It is
+// the job's delimiter from the start: a settings file's yields to it, and so does an empty
+// entry at the Files step.
+bool take_delimiteur(std::string_view value) {
+  const std::optional<std::string> bytes = char_to_spec(value);
+  if (!bytes || bytes->size() != 1) return false;
+  if (!delimiteur_option) delimiteur = delimiteur_option = *bytes;
+  return true;
+}
+
 // The options of the whole program rather than of its job, listed first by --help.
 constexpr LongOption kProgramOptions[] = {
     {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr},
@@ -33,6 +49,8 @@ constexpr LongOption kProgramOptions[] = {
      nullptr},
     {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
      take_codage, nullptr},
+    {"delimiteur", "X", "delimiteur des champs (\\009 pour une tabulation)", take_delimiteur,
+     nullptr},
 };
 
 std::vector<LongOption> every_long_option() {
@@ -44,6 +62,41 @@ std::vector<LongOption> every_long_option() {
 
 LongWord taken_if(bool taken) {
   return taken ? LongWord::taken : LongWord::refused;
+}
+
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// How many letters must be changed, added or left out to make a into b, letter case aside.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const bool same = folded(a[i - 1]) == folded(b[j - 1]);
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// True when text begins with start, letter case aside.
+bool begins_with(std::string_view text, std::string_view start) {
+  if (start.size() > text.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i)
+    if (folded(text[i]) != folded(start[i])) return false;
+  return true;
+}
+
+// The name of a long option word, without its "--" and its "=value".
+std::string_view option_name(std::string_view word) {
+  if (word.starts_with("--")) word.remove_prefix(2);
+  return word.substr(0, word.find('='));
 }
 
 }  // namespace
@@ -65,7 +118,37 @@ LongWord take_long_option(std::string_view word) {
     if (value.has_value() != (o.value != nullptr)) return LongWord::refused;
     return taken_if(o.take(value.value_or("")));
   }
-  return LongWord::other;
+  return LongWord::unknown;
+}
+
+const LongOption* nearest_long_option(std::string_view word) {
+  const std::string_view name = option_name(word);
+  if (name.empty()) return nullptr;
+  constexpr std::size_t kNear = 2;
+  const LongOption* nearest = nullptr;
+  std::size_t best = 0;
+  for (const LongOption& o : long_options()) {
+    const std::size_t d = edit_distance(name, o.name);
+    if (d > kNear && !begins_with(o.name, name) && !begins_with(name, o.name)) continue;
+    if (!nearest || d < best) {
+      nearest = &o;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+std::string refusal_line(std::string_view program, std::string_view word, LongWord why) {
+  const std::string p(program), w(word);
+  if (why != LongWord::unknown) return p + ": option refusee : " + w + " (voir " + p + " --help)\n";
+  if (const LongOption* meant = nearest_long_option(word))
+    return p + ": option inconnue : " + w + " (voulez-vous dire --" + meant->name + " ?)\n";
+  return p + ": option inconnue : " + w + " (voir " + p + " --help)\n";
+}
+
+std::string typed_delimiter(std::string_view typed) {
+  if (typed.empty() && delimiteur_option) return *delimiteur_option;
+  return std::string(typed);
 }
 
 void print_long_options(std::FILE* out) {

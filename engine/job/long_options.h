@@ -1,8 +1,10 @@
 #pragma once
 // The long options, "--name" or "--name=value": the same in both programs, so that an
 // option is known to tavuunx and tavu alike and listed by their --help. Those of the whole
-// program (--help, --version, --codage) have a small table here; those of the job are the
-// rows of the table of the job's options (engine/job/options.h), each a long option by its key.
+// program (--help, --version, --codage, --delimiteur) have a small table here; those of the
+// job are the rows of the table of the job's options (engine/job/options.h), each a long
+// option by its key. A word that begins with "--" and names none is unknown, never ignored:
+// a slip in an option's name would otherwise run another job than the one asked for.
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -30,15 +32,33 @@ extern bool asked_help, asked_version;
 /// The encoding named on the command line (--codage, or tavuunx's -c), if any: it holds
 /// over a settings file's.
 extern std::optional<std::string> codage_option;
+/// The delimiter named on the command line (--delimiteur, a control string decoded to its
+/// one byte), if any: the job's delimiter from the start, holding over a settings file's.
+extern std::optional<std::string> delimiteur_option;
+
+/// The delimiter a Files step stores for the entry typed: that text, or, for an empty
+/// entry, the delimiter named on the command line (an empty one without it).
+std::string typed_delimiter(std::string_view typed);
 
 /// What became of a word of the command line.
 enum class LongWord {
   other,    ///< not a long option: the word keeps its old meaning
   taken,    ///< a long option, taken
   refused,  ///< a long option whose value is missing, unwanted or refused
+  unknown,  ///< a word beginning with "--" that names no long option
 };
 /// Reads word as a long option.
 LongWord take_long_option(std::string_view word);
+
+/// The long option a mistyped word most likely meant ("--copie=3": copies): one whose name
+/// is at most two letters away from the word's (changed, added or left out, letter case
+/// aside), or one the word's name begins or that begins it; the nearest of them, the first
+/// in the table on a tie. Null when none is near.
+const LongOption* nearest_long_option(std::string_view word);
+
+/// The line, line end included, that tells why word was not taken (why is refused or
+/// unknown), naming program: an unknown name also names the nearest option, if one is near.
+std::string refusal_line(std::string_view program, std::string_view word, LongWord why);
 
 /// Writes one line per long option, as --help shows them.
 void print_long_options(std::FILE* out);

@@ -44,16 +44,20 @@ bool starts_with_number(std::string_view entry) {
   return i < entry.size() && entry[i] >= '0' && entry[i] <= '9';
 }
 
-// An entry is a name when a header is kept and it is neither a number nor blank.
-bool is_name(std::string_view entry) {
-  return kept && !starts_with_number(entry) && !trimmed(entry).empty();
-}
-
 // The field whose header name is name (trimmed), 0 when none: the first one wins.
 int16_t field_named(std::string_view name) {
   for (int k = 1; k <= edition().field_stores; ++k)
     if (same_name(trimmed(noms[k].view()), name)) return static_cast<int16_t>(k);
   return 0;
+}
+
+// An entry is a name when a header is kept and it is not blank: one of the header's names,
+// whatever it begins with (a spreadsheet's column may well be "1er contact"), or anything
+// else that is no number. What begins with a number and names no field is that number.
+bool is_name(std::string_view entry) {
+  const std::string_view name = trimmed(entry);
+  if (!kept || name.empty()) return false;
+  return !starts_with_number(entry) || field_named(name) != 0;
 }
 
 }  // namespace

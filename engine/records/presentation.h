@@ -27,13 +27,14 @@ bool header_unreadable();
 /// Forgets the header; reset_state calls it.
 void reset_header();
 
-/// The field an entry names: a number read as atol reads it, or, with a header kept, the
-/// field whose name it is (letter case and surrounding blanks aside); 0 for a name in no
-/// header. An entry that starts with a number is a number.
+/// The field an entry names: with a header kept, the field whose name it is (letter case
+/// and surrounding blanks aside), even one that begins with digits ("1er contact");
+/// otherwise a number read as atol reads it, and 0 for a name in no header. An entry that
+/// starts with a number and is no header name is a number.
 int16_t entry_field(std::string_view entry);
 
 /// The first entry of line that names no field of the header kept, blanks trimmed; none
-/// when every entry is known, or when no header is kept.
+/// when every entry is a header name or a number, or when no header is kept.
 std::optional<std::string> unknown_entry(std::string_view line);
 
 /// The refusal of a name that is in no header.

@@ -68,6 +68,28 @@ TEST(Control, NeverReadsPastTheEnd) {
   EXPECT_EQ(*char_to_spec(std::string_view(backing.data(), 2)), "X\\");
 }
 
+// Bytes written back as a raw text: control bytes as their escapes, a backslash as its
+// escape only where it would start one, everything else as itself; decoding gives the
+// bytes back.
+TEST(Control, RawTextOfBytesDecodesToThem) {
+  const std::pair<std::string, const char*> cases[] = {
+      {";", ";"},
+      {"\t", "\\009"},
+      {bytes({27, 'E'}), "\\027E"},
+      {bytes({1, 31, 127, 0x82}), "\\001\\031\x7f\x82"},
+      {"\\", "\\"},
+      {"a\\bc", "a\\bc"},
+      {"\\abc", "\\092abc"},
+      {"\\\t", "\\092\\009"},
+      {"", ""},
+  };
+  for (const auto& [bytes_in, raw] : cases) {
+    SCOPED_TRACE(testsupport::spelled(bytes_in));
+    EXPECT_EQ(spec_to_char(bytes_in), raw);
+    EXPECT_EQ(char_to_spec(raw).value_or(""), bytes_in);
+  }
+}
+
 TEST(Control, TerminalReportsMissingStorage) {
   set_edition(terminal_edition);
   testing::internal::CaptureStdout();

@@ -65,7 +65,7 @@ TEST_F(OptionsTest, CommandLineWords) {
       {"--entete", LongWord::taken},     {"--debut", LongWord::refused},
       {"--copies=0", LongWord::refused}, {"--csv=1", LongWord::refused},
       {"--copies=x", LongWord::refused}, {"-l", LongWord::other},
-      {"copies=3", LongWord::other},     {"--copiesx=3", LongWord::other},
+      {"copies=3", LongWord::other},     {"--copiesx=3", LongWord::unknown},
   };
   for (const Word& w : words) EXPECT_EQ(take_long_option(w.word), w.taken) << w.word;
   EXPECT_EQ(take_long_option("--copies=5"), LongWord::taken);
@@ -95,6 +95,62 @@ TEST_F(OptionsTest, SavedLinesNameOnlyWhatIsNotAtItsDefault) {
   EXPECT_EQ(option_settings_lines(), "copies=4\ncsv=1\n");
 }
 
+// A word that names no long option is said with the one it most likely meant, if any.
+TEST_F(OptionsTest, AnUnknownLongOptionNamesTheNearest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--copie=3", "copies"}, {"--Copies=2", "copies"},        {"--copiesx=3", "copies"},
+      {"--vers", "version"},   {"--delimiter=;", "delimiteur"}, {"--compact", "compacter"},
+      {"--helpme", "help"},    {"--entetes", "entete"},         {"--d", "debut"},
+      {"--zzz", nullptr},      {"--imprimante=x", nullptr},     {"--", nullptr},
+      {"--=3", nullptr},
+  };
+  for (const auto& [word, meant] : cases) {
+    const LongOption* nearest = nearest_long_option(word);
+    if (!meant) {
+      EXPECT_EQ(nearest, nullptr) << word << " gave " << nearest->name;
+      continue;
+    }
+    ASSERT_NE(nearest, nullptr) << word;
+    EXPECT_STREQ(nearest->name, meant) << word;
+  }
+}
+
+TEST_F(OptionsTest, RefusalLinesNameTheProgramAndTheWord) {
+  EXPECT_EQ(refusal_line("tavuunx", "--copie=3", LongWord::unknown),
+            "tavuunx: option inconnue : --copie=3 (voulez-vous dire --copies ?)\n");
+  EXPECT_EQ(refusal_line("tavu", "--zzz", LongWord::unknown),
+            "tavu: option inconnue : --zzz (voir tavu --help)\n");
+  EXPECT_EQ(refusal_line("tavu", "--copies=0", LongWord::refused),
+            "tavu: option refusee : --copies=0 (voir tavu --help)\n");
+}
+
+// The delimiter of the command line is one byte, as a control string gives it; the first
+// one given holds, a later one is still checked.
+TEST_F(OptionsTest, TheDelimiterOfTheCommandLineIsOneByte) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--delimiteur=;", ";"},      {"--delimiteur=\\009", "\t"},    {"--delimiteur=\\", "\\"},
+      {"--delimiteur=\\059", ";"},  {"--delimiteur=", nullptr},      {"--delimiteur", nullptr},
+      {"--delimiteur=ab", nullptr}, {"--delimiteur=\\000", nullptr},
+  };
+  for (const auto& [word, delimiter] : cases) {
+    reset_state();
+    EXPECT_EQ(take_long_option(word), delimiter ? LongWord::taken : LongWord::refused) << word;
+    EXPECT_EQ(delimiteur_option, delimiter ? std::optional<std::string>(delimiter) : std::nullopt)
+        << word;
+    EXPECT_EQ(delimiteur, delimiteur_option) << "the job's from the start: " << word;
+  }
+  reset_state();
+  ASSERT_EQ(take_long_option("--delimiteur=\\009"), LongWord::taken);
+  EXPECT_EQ(take_long_option("--delimiteur=,"), LongWord::taken);
+  EXPECT_EQ(take_long_option("--delimiteur=,,"), LongWord::refused);
+  EXPECT_EQ(delimiteur, std::optional<std::string>("\t")) << "the leftmost counts";
+  EXPECT_EQ(typed_delimiter(""), "\t") << "an empty entry takes the command line's";
+  EXPECT_EQ(typed_delimiter(";"), ";");
+  reset_state();
+  EXPECT_FALSE(delimiteur_option);
+  EXPECT_EQ(typed_delimiter(""), "") << "an empty entry is no delimiter";
+}
+
 // What --help lists of the long options.
 std::string long_options_text() {
   char* text = nullptr;
@@ -112,6 +168,7 @@ TEST_F(OptionsTest, HelpListsTheProgramsOptionsThenTheJobsInTheirOrder) {
             "  --help               affiche cette aide et s'arrete\n"
             "  --version            affiche le nom et la version du programme et s'arrete\n"
             "  --codage=DONNEES[:IMPR] codage des donnees, de l'imprimante : utf8, cp850...\n"
+            "  --delimiteur=X       delimiteur des champs (\\009 pour une tabulation)\n"
             "  --debut=N            commence a la position N de la premiere page\n"
             "  --copies=K           imprime K fois de suite chaque etiquette\n"
             "  --compacter          omet les lignes dont tous les champs sont vides\n"

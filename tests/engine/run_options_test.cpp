@@ -97,6 +97,13 @@ const OptionCase kCases[] = {
      "entete=1",
      "Paris Dupont P\r\n\f",
      1},
+    {"entete: a name that begins with digits, beside a number that is none",
+     {.N = 1, .C = 14, .L = 1},
+     "Nom;1er contact\nDupont;Lundi\n",
+     {"1er contact+1"},
+     "entete=1",
+     "Lundi Dupont  \r\n\f",
+     1},
 };
 
 class OptionRunTest : public RunTest, public ::testing::WithParamInterface<OptionCase> {};

@@ -39,17 +39,17 @@ TEST(Spooler, WordsOfEachSpooler) {
   EXPECT_EQ(spooler_words(true, "q"), (Words{"lpr", "-l", "-P", "q"}));
 }
 
-TEST(LongOptions, EachWordIsTakenRefusedOrLeftAlone) {
+TEST(LongOptions, EachWordIsTakenRefusedUnknownOrLeftAlone) {
   struct Case {
     const char* word;
     LongWord got;
   };
   const Case cases[] = {
-      {"--help", LongWord::taken},    {"--version", LongWord::taken},
-      {"--help=", LongWord::refused}, {"--version=3", LongWord::refused},
-      {"--helpme", LongWord::other},  {"-help", LongWord::other},
-      {"--", LongWord::other},        {"help", LongWord::other},
-      {"--HELP", LongWord::other},    {"", LongWord::other},
+      {"--help", LongWord::taken},     {"--version", LongWord::taken},
+      {"--help=", LongWord::refused},  {"--version=3", LongWord::refused},
+      {"--helpme", LongWord::unknown}, {"-help", LongWord::other},
+      {"--", LongWord::unknown},       {"help", LongWord::other},
+      {"--HELP", LongWord::unknown},   {"", LongWord::other},
   };
   for (const Case& c : cases) EXPECT_EQ(take_long_option(c.word), c.got) << c.word;
 }

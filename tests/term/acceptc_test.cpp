@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "term/term_keys.h"
 #include "term/term_screen.h"
@@ -103,6 +104,35 @@ TEST_F(Keyboard, ControlAndExtendedKeysEndTheInput) {
     EXPECT_EQ(acceptc(buffer, 5), e.result) << e.name;
     EXPECT_STREQ(buffer, "A") << e.name;
     EXPECT_EQ(screen, "A") << e.name;
+  }
+}
+
+// A field that takes a Tab typed first holds it as its character, shown as the screens
+// show control characters; any other Tab still ends the input, and so does one of a field
+// that takes none.
+TEST_F(Keyboard, ATabTypedFirstIsTheCharacterOfAFieldThatTakesIt) {
+  constexpr K TAB{9};
+  struct Case {
+    std::vector<K> keys;
+    TabKey tab;
+    int result;
+    const char* held;
+    const char* shown;
+  } cases[] = {
+      {{TAB, ENTER}, TabKey::first_typed, 13, "\t", "?"},
+      {{TAB, DEL, TAB, ENTER}, TabKey::first_typed, 13, "\t", "?\b \b?"},
+      {{TAB, TAB}, TabKey::first_typed, 9, "\t", "?"},
+      {{K{';'}, TAB}, TabKey::first_typed, 9, ";", ";"},
+      {{TAB, K{';'}, ENTER}, TabKey::first_typed, 13, "\t", "?\a"},
+      {{TAB}, TabKey::ends, 9, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    screen.clear();
+    keys.assign(c.keys.begin(), c.keys.end());
+    EXPECT_EQ(acceptc(buffer, 1, {}, c.tab), c.result);
+    EXPECT_STREQ(buffer, c.held);
+    EXPECT_EQ(screen, c.shown);
   }
 }
 

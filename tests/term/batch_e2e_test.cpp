@@ -1,6 +1,7 @@
 // Batch runs of tavuunx (-l, -e) through the real program in a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -102,6 +103,28 @@ TEST_F(BatchTest, SavedJobReplaysToTheSameLabelsAndTheSameFile) {
     EXPECT_EQ(slurp(dir.path("again.ini")), saved);
   }
   EXPECT_NE(slurp(dir.path("saved.ini")).find("[execution]\r\nnombre=4\r\n"), std::string::npos);
+}
+
+// A tab-separated export of the same addresses: --delimiteur=\009 reads it with the job
+// saved for ";", -e saves the tab as \009, and the saved job replays alone.
+TEST_F(BatchTest, ATabDelimiterFromTheCommandLineReadsAnotherExportAndIsSaved) {
+  std::string tabs = slurp(dir.path("adresses.txt"));
+  std::replace(tabs.begin(), tabs.end(), ';', '\t');
+  dir.write("adresses.tsv", tabs);
+  run({"-l", "delimited.ini", "-i", "adresses.tsv"});
+  ASSERT_TRUE(session->exited_with(0));
+  EXPECT_NE(labels(), slurp(batch_fixture("delimited.out"))) << "no field split at \";\"";
+  run({"-l", "delimited.ini", "-i", "adresses.tsv", "--delimiteur=\\009", "-e", "saved.ini"});
+  ASSERT_TRUE(session->exited_with(0)) << screen();
+  EXPECT_EQ(labels(), slurp(batch_fixture("delimited.out")));
+  const std::string saved = slurp(dir.path("saved.ini"));
+  EXPECT_NE(saved.find("[fichiers]\r\ndonnees=adresses.tsv\r\ndelimiteur=\\009\r\n"),
+            std::string::npos)
+      << saved;
+  fs::remove(dir.path("etiquettes.prn"));
+  run({"-l", "saved.ini"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(labels(), slurp(batch_fixture("delimited.out")));
 }
 
 // A job with an encoding: UTF-8 data to a code page 850 printer, what it lacks counted on

@@ -16,7 +16,7 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override { reset_state(); }
   void TearDown() override { reset_state(); }
-  std::optional<std::string> read(std::vector<std::string> words) {
+  std::optional<RefusedWord> read(std::vector<std::string> words) {
     words.insert(words.begin(), "tavuunx");
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
@@ -62,9 +62,14 @@ TEST_F(CommandLine, ValuesAreExaminedAsOptionsToo) {
 }
 
 TEST_F(CommandLine, OtherWordsAndCaseAreIgnored) {
-  read({"-L", "x", "--l", "y", "-F", "z", "stray"});
+  EXPECT_FALSE(read({"-L", "x", "-F", "z", "stray", "-copies=2", "-"}));
   EXPECT_FALSE(inifile);
   EXPECT_FALSE(formatfile);
+  const auto said = read({"-L", "x", "--l", "y"});
+  ASSERT_TRUE(said) << "a word of two dashes must be a long option";
+  EXPECT_EQ(said->word, "--l");
+  EXPECT_EQ(said->why, LongWord::unknown);
+  EXPECT_FALSE(inifile);
 }
 
 TEST_F(CommandLine, DisplacementReadsAsAtolKeepingSixteenBits) {
@@ -90,9 +95,32 @@ TEST_F(CommandLine, LongOptionsStandAnywhereAndLeaveTheOldWalkAsItWas) {
   EXPECT_TRUE(asked_help);
   EXPECT_EQ(formatfile, "--help") << "a value is still a value";
   EXPECT_EQ(inifile, "job.ini");
-  EXPECT_FALSE(read({"--helper", "--version", "--"}));
+  EXPECT_FALSE(read({"x", "--version", "-"}));
   EXPECT_TRUE(asked_version);
-  EXPECT_EQ(read({"x", "--help=1", "--version=2"}), "--help=1") << "the first refused";
+  EXPECT_EQ(read({"x", "--help=1", "--version=2"})->word, "--help=1") << "the first refused";
+}
+
+// The first word not taken is the one said, refused or unknown, wherever it stands: a value
+// of -l or -e that begins with "--" too.
+TEST_F(CommandLine, TheFirstLongWordNotTakenIsSaid) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* said;
+    LongWord why;
+  } cases[] = {
+      {{"-l", "job.ini", "--copie=3", "--help=1"}, "--copie=3", LongWord::unknown},
+      {{"--help=1", "--copie=3"}, "--help=1", LongWord::refused},
+      {{"-e", "--job.ini"}, "--job.ini", LongWord::unknown},
+      {{"--", "-l", "job.ini"}, "--", LongWord::unknown},
+      {{"--copies=2", "--delimiteur=ab"}, "--delimiteur=ab", LongWord::refused},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    const auto said = read(c.words);
+    ASSERT_TRUE(said) << c.said;
+    EXPECT_EQ(said->word, c.said);
+    EXPECT_EQ(said->why, c.why) << c.said;
+  }
 }
 
 TEST_F(CommandLine, EncodingInEitherFormTheFirstGivenHolds) {

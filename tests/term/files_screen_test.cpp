@@ -91,6 +91,33 @@ TEST(FilesScreen, AMissingFileAfterAGoodOneUndoesTheStep) {
   ASSERT_TRUE(t.wait_for_text_at(8, 3, "Menu fichier omis"));
 }
 
+// A spreadsheet's tab-separated export: a Tab typed first at the delimiter is the
+// delimiter, shown as a control character is, printed with and saved by -e as "\009".
+TEST(FilesScreen, ATabTypedFirstIsTheDelimiterOfTheRun) {
+  Folder dir;
+  dir.write("formats.txt", format_line("Une colonne", 1, 10, 2, 0, 0, 0, 0, 0));
+  dir.write("export.txt", "Dupont\tJean\nRoy\tLea\n");
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"-e", "job.ini"}));
+  ASSERT_TRUE(pick_first_format(t));
+  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
+  ASSERT_TRUE(fill(t, 6, 23, "export.txt"));
+  ASSERT_TRUE(cursor_at(t, 6, 63));
+  t.press("Tab");
+  ASSERT_TRUE(cursor_at(t, 6, 64)) << "typed, not the end of the field";
+  EXPECT_EQ(t.text_at(6, 63, 1), "?");
+  t.press("Enter");
+  ASSERT_TRUE(fill(t, 7, 23, "out.prn"));
+  ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+  ASSERT_TRUE(fill(t, 5, 2, "2"));
+  ASSERT_TRUE(fill(t, 6, 2, "1"));
+  ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+  ASSERT_TRUE(t.wait_for_text("     2 etiquettes."));
+  ASSERT_TRUE(quit(t, QUITTER));
+  EXPECT_EQ(dir.read("out.prn"), "Jean      \r\nDupont    \r\nLea       \r\nRoy       \r\n\f");
+  EXPECT_NE(dir.read("job.ini").find("\r\ndelimiteur=\\009\r\n"), std::string::npos)
+      << dir.read("job.ini");
+}
+
 TEST(FilesScreen, WithALayoutFileBothFilesMakeAFixedJobWithNoDelimiterQuestion) {
   Folder dir;
   dir.write("format.def", "10;17;8;20;\n");

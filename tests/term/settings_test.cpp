@@ -194,6 +194,30 @@ TEST_F(SettingsTest, FixedJobNeedsItsLayoutAgain) {
   EXPECT_EQ(delimiteur, std::optional<std::string>("1"));
 }
 
+// delimiteur= is written as the control strings are; a plain character reads as it always
+// did, and the field separator is the first byte. One named on the command line holds.
+TEST_F(SettingsTest, TheDelimiterReadsAsAControlString) {
+  const std::string data = dir.write("adr.txt", "a;b\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {";", ";"},   {"\\009", "\t"}, {"\t", "\t"},    {"\\", "\\"},  {"\\t", "\\"},
+      {";;x", ";"}, {"", ""},        {"\\059;", ";"}, {"\\000", ""},
+  };
+  for (const auto& [value, held] : cases) {
+    SCOPED_TRACE(testsupport::spelled(value));
+    reset_state();
+    ASSERT_EQ(load(format_section(1) + "[fichiers]\ndonnees=" + data + "\ndelimiteur=" + value +
+                   "\netiquettes=o\n"),
+              Loaded::ready);
+    EXPECT_EQ(delimiteur, held);
+    reset_state();
+    ASSERT_EQ(take_long_option("--delimiteur=,"), LongWord::taken);
+    ASSERT_EQ(load(format_section(1) + "[fichiers]\ndonnees=" + data + "\ndelimiteur=" + value +
+                   "\netiquettes=o\n"),
+              Loaded::ready);
+    EXPECT_EQ(delimiteur, ",") << "the command line's";
+  }
+}
+
 // A delimited job as the Files and Presentation steps leave it, in format slot 2.
 void delimited_job_in_slot2(const std::string& data) {
   libelle[2] = "Planche 3 x 8  ";
@@ -246,6 +270,20 @@ TEST_F(SettingsTest, WrittenFileLoadsBackTheSameJob) {
   writefile = dir.path("again.ini");
   ASSERT_TRUE(write_settings(7));
   EXPECT_EQ(slurp(*writefile), saved);
+}
+
+// A tab is saved as its escape, and read back as the same byte.
+TEST_F(SettingsTest, ATabDelimiterIsSavedAsItsEscape) {
+  delimited_job_in_slot2(dir.write("adr.txt", "a\tb\n"));
+  delimiteur = "\t";
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(1));
+  const std::string saved = slurp(*writefile);
+  EXPECT_NE(saved.find("\r\ndelimiteur=\\009\r\n"), std::string::npos) << saved;
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(delimiteur, "\t");
 }
 
 TEST_F(SettingsTest, ScreenJobSavesTheTypedTextsAndAtMostTwentyNineLines) {

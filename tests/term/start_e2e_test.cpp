@@ -82,4 +82,27 @@ TEST(TavuunxStart, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(refused.err, "tavuunx: option refusee : --version=2 (voir tavuunx --help)\n");
 }
 
+// A word of two dashes that names no long option is said with the one meant, if any is
+// near, before any screen starts or any job runs.
+TEST(TavuunxStart, AnUnknownLongOptionIsRefusedBeforeAnyScreen) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--copie=3", "tavuunx: option inconnue : --copie=3 (voulez-vous dire --copies ?)"},
+      {"--imprimante=x", "tavuunx: option inconnue : --imprimante=x (voir tavuunx --help)"},
+  };
+  for (const auto& [word, said] : cases) {
+    SCOPED_TRACE(word);
+    screens::Folder dir;
+    TerminalSession t(TAVUUNX_PATH, screens::in(dir, {word}));
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_TRUE(t.exited_with(1));
+    EXPECT_EQ(t.output(), std::string(said) + "\r\n") << "one line and no screen";
+    EXPECT_TRUE(t.termios_unchanged());
+
+    Ran batch = shell_run("cd \"" + dir.path() + "\" && " + tavuunx("-l job.ini ") + word);
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.out, "");
+    EXPECT_EQ(batch.err, std::string(said) + "\n") << "no job read";
+  }
+}
+
 }  // namespace

@@ -235,6 +235,43 @@ TEST(TavuJob, DelimitedRecordsTypedThroughTheWindowsPrintWhatTheEnginePrints) {
   EXPECT_NE(d.read("etiquettes.prn")->find("Marie Dubois"), std::string::npos);
 }
 
+// A spreadsheet's tab-separated export: a Tab typed at the delimiter is the delimiter,
+// shown as the windows show a control character, and the run splits the records at tabs.
+TEST(TavuJob, ATabTypedAtTheDelimiterSplitsATabSeparatedExport) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("export.txt", "Dupont\tJean\nRoy\tLea\n");
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(menu_ready(t, 1));
+  ASSERT_TRUE(choose_format(t, 1));
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  enter(t, "export.txt");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "the delimiter asked"));
+  t.press("Tab");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{6, 64}; }, "the Tab typed"));
+  EXPECT_EQ(t.cell_char(6, 63), U'\u25cb') << "the PC's glyph of a tab";
+  t.press("Enter");
+  enter(t, "etiquettes.prn");
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+  enter(t, "2");
+  enter(t, "1");
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     2 \x82tiquettes.")));
+  quit(t);
+
+  EngineJob job{
+      d.at("formats.txt"), 1, d.at("export.txt"), std::nullopt, "\t", {"2", "1"}, -1, "", "",
+      std::nullopt,        0, d.at("engine.prn")};
+  job.run();
+  ASSERT_TRUE(d.read("etiquettes.prn"));
+  EXPECT_EQ(d.read("etiquettes.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("etiquettes.prn")->find("  Jean  "), std::string::npos);
+  EXPECT_NE(d.read("etiquettes.prn")->find("  Dupont  "), std::string::npos);
+}
+
 TEST(TavuJob, ScreenLabelsAskTheirNumberAtTheMessagePlace) {
   TavuDir d(fixture("formats.txt"));
   TerminalSession t(d.program(), d.launch());

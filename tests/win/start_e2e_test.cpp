@@ -56,4 +56,22 @@ TEST(TavuStart, HelpAndVersionComeBeforeTheOldArgumentsAndNeedNoTerminal) {
   EXPECT_EQ(refused.err, "tavu: option refusee : --help=x (voir tavu --help)\n");
 }
 
+// Where the options stand, before the layout file, a word of two dashes must be one: an
+// unknown one is said with the one meant, if any is near, and no window opens.
+TEST(TavuStart, AnUnknownLongOptionIsRefusedBeforeAnyWindow) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--delimiter=;", "tavu: option inconnue : --delimiter=; (voulez-vous dire --delimiteur ?)"},
+      {"--", "tavu: option inconnue : -- (voir tavu --help)"},
+  };
+  for (const auto& [word, said] : cases) {
+    SCOPED_TRACE(word);
+    TavuDir d;
+    TerminalSession t(d.program(), d.launch({"--csv", word, "format.def"}));
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_TRUE(t.exited_with(1));
+    EXPECT_EQ(t.output(), std::string(said) + "\r\n") << "one line and no window";
+    EXPECT_TRUE(t.termios_unchanged());
+  }
+}
+
 }  // namespace
