@@ -61,20 +61,20 @@ LIGNE& entry(bool ecran, int k) {
   return ecran ? champ[k] : place[k];
 }
 
-// The texts of screen labels are kept in the data's encoding, the screen's text is code
-// page 437; field numbers are the same in both.
+// What a line holds is kept in the data's encoding, the screen's text is code page 437:
+// the texts of screen labels, and the header's names on a line of field numbers (which
+// are compared with the header's as the data writes them, and saved so); field numbers
+// are the same in both.
 std::string shown(bool ecran, int k) {
-  return ecran ? data_to_screen(champ[k].view()) : std::string(place[k].view());
-}
-std::string kept(bool ecran, const char* typed) {
-  return ecran ? screen_to_data(typed) : std::string(typed);
+  return data_to_screen(entry(ecran, k).view());
 }
 
 // A name that the data file's header lacks is said under the box, and the line shows its
 // entry again, to be typed anew; the next entry accepted wipes the message. said holds
 // the length of the message shown, 0 for none.
 bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::size_t& said) {
-  const std::optional<std::string> name = ecran ? std::nullopt : unknown_entry(reponse);
+  const std::optional<std::string> name =
+      ecran ? std::nullopt : unknown_entry(screen_to_data(reponse));
   const int row = LINE_ROW + lines + 2;
   if (!name) {
     if (said) {
@@ -86,7 +86,7 @@ bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::
   }
   pos(i + LINE_ROW, 2);
   outf("%-*s", width, console::visible(shown(ecran, i)).c_str());
-  const std::string message = unknown_name_message(*name);
+  const std::string message = data_to_screen(unknown_name_message(*name));
   pos(row, 1);
   outf("%-*s", static_cast<int>(said), console::visible(message).c_str());
   said = std::max(said, message.size());
@@ -123,7 +123,7 @@ int label_screen(bool ecran) {
       if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
     } while (refused(ecran, reponse, i, lines, width, said));
     if (reponse[0]) {
-      entry(ecran, i).assign(kept(ecran, reponse));
+      entry(ecran, i).assign(screen_to_data(reponse));
       pos(i + LINE_ROW, 2);
       outf("%-*s", width, reponse);
     }

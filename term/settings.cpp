@@ -100,7 +100,8 @@ std::string line_key(int i) {
   return key;
 }
 
-// The presentation: the typed texts of a screen job, the field numbers of a file job.
+// The presentation: the typed texts of a screen job, the field numbers (or the header's
+// names) of a file job, both as the job holds them, in the data's encoding: what -e saved.
 bool load_presentation(bool screen) {
   std::string text;
   for (int i = 1; i <= label_lines(maxligeti[0]); ++i) {

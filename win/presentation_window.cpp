@@ -83,10 +83,9 @@ void show_entries(const LabelWindow& lw, int lines, int width) {
   int room = std::max(width - lw.col, 0);
   for (int k = 1; k <= lines; ++k) {
     wncurmov(k - 1, lw.col);
-    // The texts of screen labels are kept in the data's encoding, the window's in code
-    // page 437.
-    const std::string e =
-        lw.ecran ? data_to_screen(lw.entries[k].view()) : std::string(lw.entries[k].view());
+    // What a line holds is kept in the data's encoding (the texts of screen labels, the
+    // header's names among field numbers), the window's text in code page 437.
+    const std::string e = data_to_screen(lw.entries[k].view());
     wnprintf("%.*s", std::min(static_cast<int>(e.size()), room), e.c_str());
   }
 }
@@ -102,12 +101,12 @@ struct Place {
 // to be typed anew (never into the row's last cell: writing that one on the last row
 // would scroll the window).
 void say_unknown(const Place& at, const LabelWindow& lw, int i, const std::string& name) {
-  say(at.dev, at.row, at.col, lw, unknown_name_message(name).c_str());
+  say(at.dev, at.row, at.col, lw, data_to_screen(unknown_name_message(name)).c_str());
   wnselect(at.win);
   wncursor(at.win);
   const int room = std::max(at.width - lw.col - 1, 0);
   wncurmov(i - 1, lw.col);
-  wnprintf("%-*.*s", room, room, lw.entries[i].c_str());
+  wnprintf("%-*.*s", room, room, data_to_screen(lw.entries[i].view()).c_str());
 }
 
 int label_window(int dev, int row, int col, const LabelWindow& lw) {
@@ -122,13 +121,13 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
     Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
     // A name in no header is asked again, or dropped by F10 on the way out.
     while (!lw.ecran) {
-      const std::optional<std::string> name = unknown_entry(a.text);
+      const std::optional<std::string> name = unknown_entry(screen_to_data(a.text));
       if (!name) break;
       if (a.scan == console::ext::f10) return a.scan;
       say_unknown(at, lw, i, *name);
       a = query_at(i - 1, lw.col, chars + lw.extra_length);
     }
-    if (!a.text.empty()) lw.entries[i].assign(lw.ecran ? screen_to_data(a.text) : a.text);
+    if (!a.text.empty()) lw.entries[i].assign(screen_to_data(a.text));
     if (lw.ecran) place[i].assign(std::to_string(i));
     return a.scan;
   };

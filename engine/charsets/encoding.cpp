@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/charsets/charset.h"
+#include "engine/charsets/letter_case.h"
 #include "engine/charsets/line_transcoder.h"
 #include "engine/charsets/replacements.h"
 #include "engine/charsets/transcode.h"
@@ -68,6 +69,12 @@ std::size_t line_length = 0, taken = 0;
 bool line_open = false;  // the bytes end inside the line: its end is still in the file
 
 LIGNE printable[NCHAMP];
+
+// The records read keep the data's encoding (DataEncodingReading): the set they go into.
+bool in_data_encoding = false;
+const Charset& records_set() {
+  return in_data_encoding ? *donnees : *imprimante;
+}
 
 // Opens one of the names for the data or the printer; null with the message in why.
 std::unique_ptr<Charset> open_named(std::string_view name, bool printer, std::string& why) {
@@ -211,8 +218,9 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
   const std::string_view body(line_bytes + taken, line_length - taken - line_end);
   out.clear();
   const long before = read_replaced;
-  const std::size_t used = transcode(*donnees, *imprimante, body, out, max_chars, read_replaced);
-  note_latest(body.substr(0, used), read_replaced - before);
+  const std::size_t used = transcode(*donnees, records_set(), body, out, max_chars, read_replaced);
+  // A header's characters are no label's.
+  note_latest(body.substr(0, used), in_data_encoding ? 0 : read_replaced - before);
   taken += used;
   // The line end belongs to the line it ends, even right after a record's last character.
   if (used == body.size()) taken += line_end;
@@ -222,7 +230,8 @@ bool read_encoded_line(textfile::Reader& in, LIGNE& out, bool* cut) {
 
 bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
                              textfile::Reader::Cuts& cuts) {
-  if (taken != line_length) return false;
+  // The fast way goes into the printer's encoding only.
+  if (in_data_encoding || taken != line_length) return false;
   const long before = read_replaced;
   encoding_detail::latest_replaced = 0;
   if (in.take_taken_line(out, LIGNE::limit(), sep, cuts, read_replaced)) {
@@ -251,9 +260,9 @@ void mark_latest_line() {
 void recode_field(std::string_view raw, LIGNE& store) {
   store.clear();
   const long before = read_replaced;
-  transcode(*donnees, *imprimante, raw.substr(0, raw.find('\0')), store, LIGNE::limit(),
+  transcode(*donnees, records_set(), raw.substr(0, raw.find('\0')), store, LIGNE::limit(),
             read_replaced);
-  if (&store >= champ && &store < champ + NCHAMP)
+  if (!in_data_encoding && &store >= champ && &store < champ + NCHAMP)
     note_store_replacements(static_cast<int>(&store - champ), read_replaced - before);
 }
 
@@ -301,6 +310,45 @@ std::string screen_to_data(std::string_view typed) {
 
 std::string data_to_screen(std::string_view text) {
   return screen_text(text, false);
+}
+
+DataEncodingReading::DataEncodingReading() {
+  in_data_encoding = true;
+}
+
+DataEncodingReading::~DataEncodingReading() {
+  in_data_encoding = false;
+}
+
+std::u32string folded_name(std::string_view name) {
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const auto* const end = p + name.size();
+  // With octets, the bytes of a UTF-8 export are read as UTF-8, any others as the old
+  // programs compared them: ASCII letters in either case, every other byte as itself.
+  bool as_bytes = false;
+  for (const unsigned char* at = p; !codage_active() && !as_bytes && at < end;) {
+    char32_t ch;
+    at += decode_utf8(at, end, ch);
+    as_bytes = ch == NO_CHARACTER;
+  }
+  std::u32string folded;
+  while (p < end) {
+    char32_t ch = *p;
+    std::size_t n = 1;
+    if (codage_active())
+      n = donnees->decode(p, end, ch);
+    else if (!as_bytes)
+      n = decode_utf8(p, end, ch);
+    else if (ch >= 0x80)
+      ch = NO_CHARACTER;
+    // A byte that is no character goes where no character can, among the surrogates.
+    if (ch == NO_CHARACTER)
+      for (std::size_t i = 0; i < n; ++i) folded += static_cast<char32_t>(0xDC00 + p[i]);
+    else
+      folded += folded_case(ch);
+    p += n;
+  }
+  return folded;
 }
 
 void reset_codage() {

@@ -85,5 +85,23 @@ std::string screen_to_data(std::string_view typed);
 /// A text of the data's encoding as the screen shows it (code page 437).
 std::string data_to_screen(std::string_view text);
 
+/// While one lives, the records read keep the data's own encoding instead of taking the
+/// printer's (bytes that are no character of it still become "?"), and count no character
+/// replaced: the header is read so, since its names are compared with names written in the
+/// data's encoding, which the printer's may lack (Greek, for a code page 850 printer).
+class DataEncodingReading {
+ public:
+  DataEncodingReading();
+  ~DataEncodingReading();
+  DataEncodingReading(const DataEncodingReading&) = delete;
+  DataEncodingReading& operator=(const DataEncodingReading&) = delete;
+};
+
+/// The characters of a name written in the data's encoding, their letter case folded
+/// (letter_case.h): two names are the same name when these are equal. With octets, a name
+/// that reads as UTF-8 is taken as UTF-8, any other as bytes, of which only the ASCII
+/// letters fold. A byte that is no character stays apart from every character.
+std::u32string folded_name(std::string_view name);
+
 /// Back to octets, with nothing read or counted and none named on the command line.
 void reset_codage();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
 #include "engine/core/number.h"
 #include "engine/job/job.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-// The field names of the header record, by field number from 1, as they were read.
-LIGNE noms[NCHAMP];
+// The field names of the header record, by field number from 1, as the data writes them
+// (blanks around them aside) with their letter case folded: what names are compared by.
+std::u32string noms[NCHAMP];
 bool kept = false;
 bool unreadable = false;  // the latest header read failed
 
@@ -25,17 +27,6 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-char folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (folded(a[i]) != folded(b[i])) return false;
-  return true;
-}
-
 // What atol would find a number in: blanks, a sign, then at least one digit.
 bool starts_with_number(std::string_view entry) {
   std::size_t i = 0;
@@ -44,10 +35,12 @@ bool starts_with_number(std::string_view entry) {
   return i < entry.size() && entry[i] >= '0' && entry[i] <= '9';
 }
 
-// The field whose header name is name (trimmed), 0 when none: the first one wins.
+// The field whose header name is name (trimmed, in the data's encoding), 0 when none: the
+// first one wins.
 int16_t field_named(std::string_view name) {
+  const std::u32string folded = folded_name(name);
   for (int k = 1; k <= edition().field_stores; ++k)
-    if (same_name(trimmed(noms[k].view()), name)) return static_cast<int16_t>(k);
+    if (noms[k] == folded) return static_cast<int16_t>(k);
   return 0;
 }
 
@@ -65,11 +58,12 @@ bool is_name(std::string_view entry) {
 bool load_header() {
   reset_header();
   if (!job_options.entete || ALECRAN || !pinput || !pinput->rewind()) return false;
+  const DataEncodingReading as_written;
   read_record(true);
   unreadable = pinput->failed();
   if (!res || unreadable) return false;
   if (!FIXED) split_record();
-  for (int k = 1; k <= edition().field_stores; ++k) noms[k].assign(champ[k], 0, champ[k].size());
+  for (int k = 1; k <= edition().field_stores; ++k) noms[k] = folded_name(trimmed(champ[k].view()));
   kept = true;
   return true;
 }

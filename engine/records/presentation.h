@@ -19,22 +19,25 @@ void for_each_entry(std::string_view line, F entry) {
 }
 
 /// With the header option on and a data file open, reads its first record as the header
-/// (from the file's start, as the run reads it) and keeps its field names; false, with no
-/// names kept, otherwise or when the file holds no record.
+/// (from the file's start, as the run reads it) and keeps its field names as the data
+/// writes them, whatever the printer takes; false, with no names kept, otherwise or when
+/// the file holds no record.
 bool load_header();
 /// The latest load_header found the data file unreadable: a read of it failed.
 bool header_unreadable();
 /// Forgets the header; reset_state calls it.
 void reset_header();
 
-/// The field an entry names: with a header kept, the field whose name it is (letter case
-/// and surrounding blanks aside), even one that begins with digits ("1er contact");
-/// otherwise a number read as atol reads it, and 0 for a name in no header. An entry that
-/// starts with a number and is no header name is a number.
+/// The field an entry (in the data's encoding) names: with a header kept, the field whose
+/// name it is (letter case and surrounding blanks aside: PRÉNOM is Prénom), even one that
+/// begins with digits ("1er contact"); otherwise a number read as atol reads it, and 0
+/// for a name in no header. An entry that starts with a number and is no header name is a
+/// number.
 int16_t entry_field(std::string_view entry);
 
-/// The first entry of line that names no field of the header kept, blanks trimmed; none
-/// when every entry is a header name or a number, or when no header is kept.
+/// The first entry of line (in the data's encoding) that names no field of the header
+/// kept, blanks trimmed; none when every entry is a header name or a number, or when no
+/// header is kept.
 std::optional<std::string> unknown_entry(std::string_view line);
 
 /// The refusal of a name that is in no header.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/charsets/encoding.h"
 #include "engine/job/options.h"
 #include "engine/records/input.h"
 #include "engine_fixture.h"
@@ -42,6 +43,63 @@ TEST_F(PresentationTest, OnlyANameInNoHeaderIsUnknown) {
       {"1er contact+ Pays +Rue", "Pays"}, {"nom+ville", std::nullopt},
   };
   for (const auto& [line, unknown] : cases) EXPECT_EQ(unknown_entry(line), unknown) << line;
+}
+
+// Names are compared in the data's encoding, whatever the printer takes (here a code page
+// that has no Greek nor Cyrillic letter, or one with no accent at all), with the case of
+// every Latin, Greek and Cyrillic letter folded. With octets, a header that reads as UTF-8
+// is UTF-8; one that does not is bytes, of which only ASCII letters fold.
+TEST_F(PresentationTest, NamesAreComparedInTheDataEncodingWhateverTheCase) {
+  struct Case {
+    const char* codage;
+    const char* header;
+    const char* entry;
+    int field;
+  } cases[] = {
+      {"utf8", "Prénom;Nom;Ville", "PRÉNOM", 1},
+      {"utf8:cp850", "Prénom;Nom;Ville", " prénom ", 1},
+      {"utf8:latin1", "Prénom;Nom;Ville", "PrÉnom", 1},
+      {"utf8:cp1252", "Prénom;Nom;Ville", "VILLE", 3},
+      {"utf8:cp850", "Prénom;Nom;Ville", "Prenom", 0},
+      {"utf8:ascii", " Prénom ;Nom", "prénom", 1},
+      {"utf8:cp850", "Όνομα;Οδός;Πόλη", "ΌΝΟΜΑ", 1},
+      {"utf8:cp850", "Όνομα;Οδός;Πόλη", "ΟΔΌΣ", 2},
+      {"utf8:latin1", "Имя;Фамилия;Город", "ИМЯ", 1},
+      {"utf8:latin1", "Имя;Фамилия;Город", "фамилия", 2},
+      {"utf8:cp1252", "Łódź;Straße;Œuvre", "ŁÓDŹ", 1},
+      {"utf8:cp1252", "Łódź;Straße;Œuvre", "STRAẞE", 2},
+      {"utf8:cp1252", "Łódź;Straße;Œuvre", "œUVRE", 3},
+      {"latin1", "Pr\xe9nom;Nom;Ville", "PR\xc9NOM", 1},
+      {"latin1:utf8", "Pr\xe9nom;Nom;Ville", "pr\xe9nom", 1},
+      {"octets", "Prénom;Nom;Ville", "PRÉNOM", 1},
+      {"octets", "Pr\xe9nom;Nom;Ville", "PR\xe9NOM", 1},
+      {"octets", "Pr\xe9nom;Nom;Ville", "PR\xc9NOM", 0},
+      {"octets", "Pr\xe9nom;Nom;Ville", "Prénom", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codage) + " " + c.header + " " + c.entry);
+    std::string why;
+    ASSERT_TRUE(set_codage(c.codage, why)) << why;
+    ASSERT_TRUE(with_header(c.header));
+    EXPECT_EQ(entry_field(c.entry), c.field);
+    EXPECT_EQ(unknown_entry(std::string("2+") + c.entry),
+              c.field ? std::nullopt : std::optional<std::string>(c.entry));
+  }
+}
+
+// Fixed records are cut by bytes; their header's names too are compared as the data
+// writes them, here in Greek for a printer that has none.
+TEST_F(PresentationTest, AFixedRecordHeaderNamesItsFieldsInTheDataEncoding) {
+  std::string why;
+  ASSERT_TRUE(set_codage("utf8:cp850", why)) << why;
+  ASSERT_EQ(open_input(write("data.dat", "Όνομα Πόλη\nZoé       Metz    \n"),
+                       write("format.def", "11;8;1;\n")),
+            InputKind::fixed);
+  job_options.entete = true;
+  ASSERT_TRUE(load_header());
+  EXPECT_EQ(entry_field("ΌΝΟΜΑ"), 1);
+  EXPECT_EQ(entry_field(" πόλη"), 2);
+  EXPECT_EQ(unknown_entry("Ονομα"), "Ονομα") << "no accent is no accent";
 }
 
 TEST_F(PresentationTest, WithoutAHeaderEveryEntryIsANumber) {

@@ -162,6 +162,45 @@ TEST_F(BatchTest, EncodedJobPrintsInThePrintersEncodingAndReplays) {
   EXPECT_EQ(session->row(1), "Codage inconnu : klingon");
 }
 
+// A header's names, in the settings file in any case, name its fields in the data's
+// encoding, whatever the printer takes; -e saves them as they were written.
+TEST_F(BatchTest, HeaderNamesWithAccentsNameTheirFieldsInEveryEncoding) {
+  struct Case {
+    const char* codage;
+    std::string data, lines, labels;
+  } cases[] = {
+      {"utf8", "Prénom;Nom;Ville\nZoé;Lefèvre;Genève\n", "ligne01=PRÉNOM+nom\nligne02= ville \n",
+       "Zoé Lefèvre   \r\nGenève        \r\n\f"},
+      {"utf8:cp850", "Prénom;Nom;Ville\nZoé;Lefèvre;Genève\n",
+       "ligne01=prénom+NOM\nligne02=VILLE\n", "Zo\x82 Lef\x8avre   \r\nGen\x8ave        \r\n\f"},
+      {"utf8:latin1", "Prénom;Nom;Ville\nZoé;Lefèvre;Genève\n",
+       "ligne01=PrÉnom+Nom\nligne02=ville\n", "Zo\xe9 Lef\xe8vre   \r\nGen\xe8ve        \r\n\f"},
+      {"utf8:cp1252", "\xEF\xBB\xBFPrénom;Nom;Ville\nZoé;Lefèvre;Genève\n",
+       "ligne01= PRÉNOM +Nom\nligne02=Ville\n", "Zo\xe9 Lef\xe8vre   \r\nGen\xe8ve        \r\n\f"},
+      {"latin1", "Pr\xe9nom;Nom;Ville\nZo\xe9;Lef\xe8vre;Gen\xe8ve\n",
+       "ligne01=PR\xc9NOM+nom\nligne02=VILLE\n", "Zo\xe9 Lef\xe8vre   \r\nGen\xe8ve        \r\n\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codage);
+    dir.write("noms.txt", c.data);
+    dir.write("noms.ini",
+              "[format]\nnbre_en_largeur=1\nnbre_caracteres=14\nnbre_lignes=2\n[fichiers]\n"
+              "donnees=noms.txt\ndelimiteur=;\netiquettes=etiquettes.prn\n[presentation]\n" +
+                  c.lines + "[execution]\ncodage=" + c.codage + "\nentete=1\n");
+    run({"-l", "noms.ini", "-e", "saved.ini"});
+    EXPECT_TRUE(session->exited_with(0)) << screen();
+    EXPECT_EQ(labels(), c.labels);
+    std::string saved_lines = c.lines;
+    for (std::size_t at = 0; (at = saved_lines.find('\n', at)) != std::string::npos; at += 2)
+      saved_lines.replace(at, 1, "\r\n");
+    EXPECT_NE(slurp(dir.path("saved.ini")).find(saved_lines), std::string::npos);
+    fs::remove(dir.path("etiquettes.prn"));
+    run({"-l", "saved.ini"});
+    EXPECT_TRUE(session->exited_with(0)) << screen();
+    EXPECT_EQ(labels(), c.labels);
+  }
+}
+
 TEST_F(BatchTest, MissingSettingsFileEndsWithStatus1) {
   run({"-l", "none.ini"});
   EXPECT_TRUE(session->exited_with(1));

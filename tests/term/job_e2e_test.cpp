@@ -164,4 +164,43 @@ TEST(WholeJob, ScreenLabelsTypedWithAccentsInAJobWithAnEncoding) {
   EXPECT_EQ(dir.read("cartes.txt"), cp850);
 }
 
+// A header's names typed with accents, in any case, at the Presentation step of a UTF-8
+// terminal (which the program holds in code page 437): looked up as the data writes them,
+// shown back as typed, saved so by -e, and replayed to the same labels by -l.
+TEST(WholeJob, HeaderNamesTypedWithAccentsNameTheirFieldsAndReplay) {
+  Folder dir;
+  dir.write("formats.txt", format_line("Noms", 1, 14, 2, 0, 0, 0, 1, 0));
+  dir.write("noms.txt", "Prénom;Nom;Ville\nZoé;Lefèvre;Genève\n");
+  TerminalSession t(TAVUUNX_PATH, in(dir, {"-c", "utf8:latin1", "--entete", "-e", "noms.ini"}));
+  ASSERT_TRUE(pick_first_format(t));
+  ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
+  ASSERT_TRUE(fill(t, 6, 23, "noms.txt"));
+  ASSERT_TRUE(fill(t, 6, 63, ";"));
+  ASSERT_TRUE(fill(t, 7, 23, "noms.prn"));
+
+  ASSERT_TRUE(choose(t, PRESENTATION, PRESENTATION));
+  for (const auto& [row, typed] : {std::pair{5, "Prénom+Nom"}, {6, "PRÉNOM+Ville"}}) {
+    ASSERT_TRUE(cursor_at(t, row, 2));
+    t.send(typed);
+    t.press("Enter");
+  }
+  ASSERT_TRUE(choose(t, EXECUTION, EXECUTION));
+  ASSERT_TRUE(t.wait_for_text("     1 etiquettes."));
+  EXPECT_EQ(t.screen_dump().find("Champ absent"), std::string::npos) << t.screen_dump();
+  ASSERT_TRUE(choose(t, QUITTER, PRESENTATION));
+  ASSERT_TRUE(t.wait_for_text_at(6, 2, "PRÉNOM+Ville"));
+  EXPECT_EQ(t.text_at(5, 2, 10), "Prénom+Nom") << "shown back as typed";
+  t.press("Enter", 2);
+  ASSERT_TRUE(quit(t, EXECUTION));
+
+  const std::string latin1 = "Zo\xe9 Lef\xe8vre   \r\nZo\xe9 Gen\xe8ve    \r\n\f";
+  EXPECT_EQ(dir.read("noms.prn"), latin1);
+  const std::string saved = dir.read("noms.ini");
+  EXPECT_NE(saved.find("ligne01=Prénom+Nom\r\nligne02=PRÉNOM+Ville\r\n"), std::string::npos)
+      << saved;
+  std::filesystem::remove(dir / "noms.prn");
+  ASSERT_TRUE(replay(dir, "noms.ini"));
+  EXPECT_EQ(dir.read("noms.prn"), latin1);
+}
+
 }  // namespace

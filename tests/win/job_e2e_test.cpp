@@ -272,6 +272,58 @@ TEST(TavuJob, ATabTypedAtTheDelimiterSplitsATabSeparatedExport) {
   EXPECT_NE(d.read("etiquettes.prn")->find("  Dupont  "), std::string::npos);
 }
 
+// A header's names typed with accents, in any case, in a UTF-8 terminal (which the program
+// holds in code page 437): looked up as the data writes them, shown back as typed, and
+// printed as the engine prints the job named in the data's encoding.
+TEST(TavuJob, HeaderNamesTypedWithAccentsNameTheirFields) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("noms.txt", "Prénom;Nom;Ville\nZoé;Lefèvre;Genève\n");
+  const std::vector<std::string> options{"--codage=utf8", "--entete"};
+  TerminalSession t(d.program(), d.launch(options));
+  ASSERT_TRUE(menu_ready(t, 1));
+  ASSERT_TRUE(choose_format(t, 1));
+  t.send(alt('i'));
+  ASSERT_TRUE(t.wait_for_text(" Fichiers "));
+  enter(t, "noms.txt");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{6, 63}; }, "the delimiter asked"));
+  enter(t, ";");
+  enter(t, "noms.prn");
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("Placez les champs"));
+  enter(t, "Prénom+Nom");
+  enter(t, "PRÉNOM+Ville");
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     1 \x82tiquettes.")));
+  t.send(alt('p'));
+  ASSERT_TRUE(t.wait_for_text("PRÉNOM+Ville"));
+  EXPECT_NE(t.screen_dump().find("Prénom+Nom"), std::string::npos) << "shown back as typed";
+  t.press("Enter", 2);
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  quit(t);
+
+  EngineJob job{d.at("formats.txt"),
+                1,
+                d.at("noms.txt"),
+                std::nullopt,
+                ";",
+                {"Prénom+Nom", "PRÉNOM+Ville"},
+                -1,
+                "",
+                "",
+                std::nullopt,
+                0,
+                d.at("engine.prn"),
+                "utf8",
+                {"--entete"}};
+  job.run();
+  ASSERT_TRUE(d.read("noms.prn"));
+  EXPECT_EQ(d.read("noms.prn"), d.read("engine.prn"));
+  EXPECT_NE(d.read("noms.prn")->find("Zoé Lefèvre"), std::string::npos) << *d.read("noms.prn");
+  EXPECT_NE(d.read("noms.prn")->find("Zoé Genève"), std::string::npos);
+}
+
 TEST(TavuJob, ScreenLabelsAskTheirNumberAtTheMessagePlace) {
   TavuDir d(fixture("formats.txt"));
   TerminalSession t(d.program(), d.launch());
