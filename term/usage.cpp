@@ -11,6 +11,8 @@
 
 namespace {
 
+// The edition's own number, as its screens show it; --version adds the release of the
+// project it comes from (TAVU_VERSION, the one the package carries).
 constexpr const char* kVersion = "3.00";
 
 // Texts in plain ASCII, as all of this program's texts.
@@ -63,7 +65,7 @@ int print_usage() {
 }
 
 int print_version() {
-  std::printf("tavuunx %s\n", kVersion);
+  std::printf("tavuunx %s (tavu %s)\n", kVersion, TAVU_VERSION);
   return finish_answer("tavuunx");
 }
 

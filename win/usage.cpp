@@ -6,6 +6,8 @@
 
 namespace {
 
+// The edition's own number, as its screens show it; --version adds the release of the
+// project it comes from (TAVU_VERSION, the one the package carries).
 constexpr const char* kVersion = "2.08";
 
 // Plain ASCII: this text may go down a pipe, where no screen turns code page 437 into
@@ -56,6 +58,6 @@ int print_usage() {
 }
 
 int print_version() {
-  std::printf("tavu %s\n", kVersion);
+  std::printf("tavu %s (tavu %s)\n", kVersion, TAVU_VERSION);
   return finish_answer("tavu");
 }

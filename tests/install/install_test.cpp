@@ -55,8 +55,10 @@ TEST_F(Installed, ProgramsManualPagesAndTheBundledFormats) {
     EXPECT_TRUE(fs::is_regular_file(at(page))) << page;
   EXPECT_EQ(slurp(at("share/tavu/formats.txt")), slurp(std::string(EXAMPLES_DIR) + "/formats.txt"));
   // Run from the prefix, each program answers for itself.
-  EXPECT_EQ(shell_run("\"" + at("bin/tavuunx") + "\" --version").out, "tavuunx 3.00\n");
-  EXPECT_EQ(shell_run("\"" + at("bin/tavu") + "\" --version").out, "tavu 2.08\n");
+  EXPECT_EQ(shell_run("\"" + at("bin/tavuunx") + "\" --version").out,
+            "tavuunx 3.00 (tavu " TAVU_VERSION ")\n");
+  EXPECT_EQ(shell_run("\"" + at("bin/tavu") + "\" --version").out,
+            "tavu 2.08 (tavu " TAVU_VERSION ")\n");
 }
 
 TEST_F(Installed, ManualPagesRenderWithoutWarningsAndHoldEverySection) {

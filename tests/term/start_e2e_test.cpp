@@ -74,7 +74,7 @@ TEST(TavuunxStart, HelpAndVersionGoToStandardOutputWithStatus0) {
 
   Ran version = shell_run(tavuunx("--version"));
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tavuunx 3.00\n");
+  EXPECT_EQ(version.out, "tavuunx 3.00 (tavu " TAVU_VERSION ")\n");
 
   Ran refused = shell_run(tavuunx("--version=2"));
   EXPECT_EQ(refused.status, 1);

@@ -43,7 +43,7 @@ TEST(TavuStart, HelpAndVersionComeBeforeTheOldArgumentsAndNeedNoTerminal) {
 
   Ran version = shell_run("\"" + d.program() + "\" --version format.def d=3");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tavu 2.08\n");
+  EXPECT_EQ(version.out, "tavu 2.08 (tavu " TAVU_VERSION ")\n");
 
   // After the layout file a word is the displacement, whatever it looks like: without a
   // terminal this is the old refusal of the screen.
