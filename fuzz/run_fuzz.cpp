@@ -36,6 +36,8 @@ void check_runs(const Job& job, std::size_t size) {
   // from the second run on.
   const bool screen = job.flags & 2;
   if (!screen && second.output != first.output) fuzz::fail("the same job printed twice differs");
+  if (first.result == RUN_DONE && second.reading != first.reading)
+    fuzz::fail("the same job read twice dropped otherwise");
   if (screen && print(job).output != second.output)
     fuzz::fail("the same job printed twice differs");
 

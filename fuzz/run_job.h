@@ -16,6 +16,7 @@
 #include "engine/job/job.h"
 #include "engine/job/options.h"
 #include "engine/records/input.h"
+#include "engine/records/reading_report.h"
 #include "engine/run/run.h"
 #include "fuzz/support.h"
 
@@ -145,9 +146,10 @@ struct Outcome {
   bool reported;
   bool last_ran;
   std::string output;
-  long printed = -1;   ///< the count the last step was given
-  std::string stores;  ///< the field stores after the run, which later steps show
-  long remplaces = 0;  ///< characters of the run the printer got otherwise than written
+  long printed = -1;           ///< the count the last step was given
+  std::string stores;          ///< the field stores after the run, which later steps show
+  long remplaces = 0;          ///< characters of the run the printer got otherwise than written
+  ReadingReport reading = {};  ///< what reading the run's records dropped or split
 };
 
 inline Outcome print(const Job& job) {
@@ -165,6 +167,7 @@ inline Outcome print(const Job& job) {
   o.output = fuzz::read_file(outputfile);
   for (const LIGNE& store : champ) o.stores += std::string(store.view()) + '\0';
   o.remplaces = codage_remplaces();
+  o.reading = job_records.reading_report();
   return o;
 }
 
@@ -197,6 +200,7 @@ inline std::string fast_and_plain_differ(std::string_view data, const char* coda
   if (fast.result != RUN_DONE) return "";
   if (fast.stores != plain.stores) return "the stores differ";
   if (fast.remplaces != plain.remplaces) return "the count of characters replaced differs";
+  if (fast.reading != plain.reading) return "the counts of what reading dropped or split differ";
   return "";
 }
 

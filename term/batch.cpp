@@ -3,16 +3,39 @@
 #include <cstdio>
 
 #include "engine/charsets/encoding.h"
+#include "engine/core/edition.h"
+#include "engine/records/record_reader.h"
 #include "term/run_place.h"
 #include "term/settings.h"
+
+namespace {
+
+// What reading the data could not keep as it stands, one line a kind that happened.
+void tell_what_reading_dropped() {
+  const ReadingReport& r = job_records.reading_report();
+  const Edition& e = edition();
+  if (r.lines_split)
+    std::fprintf(stderr,
+                 "Lignes de plus de %d caracteres coupees en plusieurs enregistrements : %ld\n",
+                 e.ligne_max, r.lines_split);
+  if (r.fields_past_stores)
+    std::fprintf(stderr, "Enregistrements avec des champs au-dela des %d gardes (ignores) : %ld\n",
+                 e.field_stores, r.fields_past_stores);
+  if (r.records_cut_short)
+    std::fprintf(stderr, "Enregistrements de plus de %d caracteres tronques : %ld\n", e.ligne_max,
+                 r.records_cut_short);
+}
+
+}  // namespace
 
 int batch_run(void (*before_printing)()) {
   if (load_settings() != Loaded::ready) return 1;
   if (before_printing) before_printing();
   const int status = run_terminal(true) == RUN_DONE ? 0 : 1;
-  // Nobody watches a batch run: what the encodings could not keep is said where its
-  // messages go.
+  // Nobody watches a batch run: what the encodings could not keep, and what reading the
+  // data dropped or split, is said where its messages go.
   if (long n = codage_remplaces())
     std::fprintf(stderr, "Caracteres remplaces (codage %s) : %ld\n", codage.c_str(), n);
+  tell_what_reading_dropped();
   return status;
 }

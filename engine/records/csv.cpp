@@ -205,6 +205,15 @@ struct Fields {
   }
 };
 
+// Whether the fields of mes from the one that starts at `from` on hold any text: the plain
+// walk over them alone, for a record whose cuts reached the stores.
+[[gnu::noinline]] bool text_from(const LIGNE& mes, char d, std::size_t from) {
+  bool text = false;
+  walk(mes.view().substr(from), d, At::start,
+       [&text](int, std::size_t, std::size_t len) { text |= len > 0; });
+  return text;
+}
+
 // The walk's part: the field at `field` has its first piece, up to the quote at q, which
 // does not close it right before a delimiter.
 [[gnu::noinline]] int split_on(const LIGNE& mes, char d, LIGNE* fields, LIGNE* field, LIGNE* last,
@@ -290,30 +299,31 @@ LIGNE part;
 
 // The record in mes, its first line read (cut when that goes on in the next read), when
 // its quotes may be open at the end of that line: the lines after it while they are.
-[[gnu::noinline]] void read_on(LIGNE& mes, char d, LineSource next_line, bool cut) {
+// Returns whether any of it found no room in mes.
+[[gnu::noinline]] bool read_on(LIGNE& mes, char d, LineSource next_line, bool cut) {
   At at = end_state(mes, d, At::start);
-  bool joined = false;
+  bool joined = false, dropped = false;
   for (;;) {
     if (!cut) {
       if (at != At::quoted) break;
       joined = true;  // the line end lies inside quotes: the record goes on
     }
     if (!next_line(part, cut)) break;
-    if (joined) mes.push_back(' ');
+    if (joined && mes.push_back(' ') == 0) dropped = true;
     at = end_state(part, d, at);
     const std::size_t joined_at = mes.size();
-    mes.append(part, 0, part.size());
+    if (mes.append(part, 0, part.size()) < part.size()) dropped = true;
     place_line_replacements(joined_at, mes.size());
     joined = false;
   }
+  return dropped;
 }
 
 }  // namespace
 
-bool read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut) {
-  if (!cut && surely_closed(mes, d)) return false;
-  read_on(mes, d, next_line, cut);
-  return true;
+RestOfRecord read_rest_of_csv_record(LIGNE& mes, char d, LineSource next_line, bool cut) {
+  if (!cut && surely_closed(mes, d)) return RestOfRecord::none;
+  return read_on(mes, d, next_line, cut) ? RestOfRecord::cut_short : RestOfRecord::read;
 }
 
 int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* control) {
@@ -336,6 +346,13 @@ int split_csv_record(const LIGNE& mes, char d, LIGNE* fields, int stores, bool* 
   return current;
 }
 
+bool csv_text_past(const LIGNE& mes, char d, int stores) {
+  bool text = false;
+  walk(mes.view(), d, At::start,
+       [&](int k, std::size_t, std::size_t len) { text |= k > stores && len > 0; });
+  return text;
+}
+
 void for_each_csv_piece(const LIGNE& mes, char d,
                         void (*piece)(int k, std::size_t pos, std::size_t len)) {
   walk(mes.view(), d, At::start, piece);
@@ -353,4 +370,13 @@ bool cut_csv_record(const LIGNE& mes, char d, int stores, CsvCuts& cuts, bool no
   cuts.count = static_cast<std::size_t>(w.taken);
   cuts.closed = w.closed;
   return w.odd == 0;
+}
+
+bool csv_text_past(const LIGNE& mes, char d, const CsvCuts& cuts) {
+  if (cuts.count == 0) return text_from(mes, d, 0);  // no store at all
+  if (cuts.closed) return false;
+  const std::size_t end = cuts.ends[cuts.count - 1];
+  if (end >= mes.size()) return false;  // its last field's quotes stay open to its end
+  // The stores'th field ends at its delimiter, or at the quote that closes it right before.
+  return text_from(mes, d, end + (mes.c_str()[end] == d ? 1 : 2));
 }

@@ -19,9 +19,10 @@ char delimiter_char() {
 }
 
 // Calls field(k, from, to) for each field k (from 1) of the delimited record in mes,
-// bytes from to to, up to the stores'th; returns the number of fields.
+// bytes from to to, up to the stores'th; returns the number of fields. When the record
+// goes on after the stores'th field's delimiter, rest (when given) takes where.
 template <class Field>
-int each_field(int stores, Field field) {
+int each_field(int stores, Field field, std::size_t* rest = nullptr) {
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) {
     field(1, 0, mes.size());
     return 1;
@@ -43,7 +44,16 @@ int each_field(int stores, Field field) {
     field(k, at, end);
     at = end + 1;
   }
+  if (rest) *rest = at;
   return stores;
+}
+
+// Whether the fields of the record in mes from the one that starts at `from` on hold any
+// text: any byte but the delimiter d. Looked at only for a record with fields past the
+// stores, so out of line.
+[[gnu::noinline]] bool text_from(std::size_t from, char d) {
+  return from < mes.size() &&
+         mes.view().substr(from).find_first_not_of(d) != std::string_view::npos;
 }
 
 }  // namespace
@@ -106,7 +116,7 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
   if (!plain && !read_long_csv_line(mes, cut)) {
     mes.clear();
     res = false;
-    held_ = Held::text;
+    held_ = Held::settled;
     return;
   }
   // The record read replaced the one owed, or that one was split first.
@@ -117,11 +127,19 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
   CsvCuts cuts{quoted_starts_, next_cuts()};
   bool whole =
       fast_records_enabled() && cut_csv_record(mes, d, stores, cuts, plain && printable(d));
-  if (!(whole && cuts.closed && !cut) &&
-      read_rest_of_csv_record(
-          mes, d,
-          [](LIGNE& into, bool& c) { return job_records.delimited().read_csv_line(into, c); }, cut))
-    whole = fast_records_enabled() && cut_csv_record(mes, d, stores, cuts);
+  // A record that may go on past its first line, or past the stores (its cuts did not
+  // reach its end): the only ones that can drop anything.
+  if (!(whole && cuts.closed && !cut)) {
+    const RestOfRecord rest = read_rest_of_csv_record(
+        mes, d, [](LIGNE& into, bool& c) { return job_records.delimited().read_csv_line(into, c); },
+        cut);
+    if (rest != RestOfRecord::none)
+      whole = fast_records_enabled() && cut_csv_record(mes, d, stores, cuts);
+    if (rest == RestOfRecord::cut_short) ++report_.records_cut_short;
+    // A record cut where it lies has the fields past its stores looked at now; one held as
+    // text, by its split.
+    if (whole && !cuts.closed && csv_text_past(mes, d, cuts)) ++report_.fields_past_stores;
+  }
   if (whole) take_next_cuts(cuts.count, quoted_starts_);
   held_ = whole ? Held::cut : Held::text;
 }
@@ -146,8 +164,8 @@ void DelimitedReader::settle_replacements(long replaced, bool stored) {
 
 // A line with no control byte but its delimiters, read and cut in one pass straight
 // from the read buffer (brought into the printer's encoding on the way when the job has
-// one): most records of most files.
-bool DelimitedReader::take_plain_record() {
+// one): most records of most files, so inlined into the read of each.
+[[gnu::always_inline]] inline bool DelimitedReader::take_plain_record() {
   if (!fast_records_enabled()) return false;
   const char d = delimiter_char();
   if (d == 0) return false;
@@ -158,7 +176,10 @@ bool DelimitedReader::take_plain_record() {
   // Fewer delimiters than stores: every field of the line has its store.
   const bool stored = cuts.count < cuts.most;
   // The closing delimiter has room: the line left one character at least.
-  if (cuts.count < cuts.most) cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
+  if (cuts.count < cuts.most)
+    cuts.at[cuts.count++] = static_cast<uint16_t>(mes.size());
+  else if (text_from(cuts.at[cuts.most - 1] + 1u, d))
+    ++report_.fields_past_stores;
   mes.push_back(d);
   take_next_cuts(cuts.count);
   if (codage_active()) [[unlikely]]
@@ -183,6 +204,9 @@ bool DelimitedReader::cut_read_record(char d) {
     byte_class::put_places(byte_class::keep_first(seps, n - at), at, next,
                            cut_at + edition().field_stores);
   }
+  // As many delimiters as stores: the record may go on past them.
+  if (next == cut_at + edition().field_stores && next != cut_at && text_from(next[-1] + 1u, d))
+    ++report_.fields_past_stores;
   take_next_cuts(static_cast<std::size_t>(next - cut_at));
   return true;
 }
@@ -202,13 +226,19 @@ void DelimitedReader::read() {
   // over it in mes (or finds no record at all), so that the stores end the run holding
   // the last record, as if every record had been split.
   if (held_ == Held::placed) split();
+  const bool rest_of_line = line_cut_ && at_cut();
   held_ = Held::text;
   bool cut;
   if (!read_record_line(mes, cut)) {
+    // The line cut last ended the data after all: it made one record, and was no cut.
+    if (rest_of_line && !cut_was_rest_) --report_.lines_split;
+    line_cut_ = false;
+    held_ = Held::settled;
     res = false;
     return;
   }
   res = true;
+  note_line(cut, rest_of_line);
   // With no delimiter the record is not split: the line is field 1 whole.
   if (!delimiteur || delimiteur->empty() || (*delimiteur)[0] == 0) return;
   if (mes.push_back((*delimiteur)[0]) == 0)
@@ -217,11 +247,42 @@ void DelimitedReader::read() {
     held_ = Held::cut;
 }
 
+// Whether the reader of the data stands where the latest line cut left it.
+bool DelimitedReader::at_cut() const {
+  return pinput->refills() == cut_refills_ && pinput->bytes_buffered() == cut_buffered_;
+}
+
+// A line read the long way: a line cut at a record's length counts at its first record,
+// however many its rest makes.
+void DelimitedReader::note_line(bool cut, bool rest_of_line) {
+  line_cut_ = cut;
+  if (!cut) return;
+  cut_was_rest_ = rest_of_line;
+  cut_refills_ = pinput->refills();
+  cut_buffered_ = pinput->bytes_buffered();
+  if (!rest_of_line) ++report_.lines_split;
+}
+
 // Fills champ[1], champ[2], ... from mes; returns the number of fields stored.
 int DelimitedReader::store_fields(int stores) {
   return each_field(stores, [](int k, std::size_t from, std::size_t to) {
     champ[k].assign(mes, from, to - from);
   });
+}
+
+// Whether a field of the record in mes past the stores holds text, by the split's rule.
+bool DelimitedReader::text_past(int stores) const {
+  if (const char d = csv_delimiter()) return csv_text_past(mes, d, stores);
+  std::size_t rest = mes.size();
+  each_field(
+      stores, [](int, std::size_t, std::size_t) {}, &rest);
+  return text_from(rest, delimiter_char());
+}
+
+void DelimitedReader::settle() {
+  if (held_ != Held::text) return;
+  held_ = Held::settled;
+  if (text_past(edition().field_stores)) ++report_.fields_past_stores;
 }
 
 // The stores that the record's replaced characters go into, by the split's own rule.
@@ -255,13 +316,17 @@ std::size_t DelimitedReader::split() {
   std::size_t plain = 0;
   const int stores = edition().field_stores;
   // The cuts are for the record just read, and for no text put in mes since.
-  const bool cut = held_ != Held::text;
-  held_ = Held::text;
+  const bool cut = held_ >= Held::cut;
+  const bool unsettled = held_ == Held::text;
+  held_ = Held::settled;
   const char d = csv_delimiter();
   bool control = true;
   const int stored = cut ? split_plain_record()
                      : d ? split_csv_record(mes, d, champ, stores, &control)
                          : store_fields(stores);
+  // A record read as text has what it drops counted by its first split, when that fills
+  // every store (one cut was counted as it was read).
+  if (unsettled && stored == stores && text_past(stores)) ++report_.fields_past_stores;
   if (cut) plain = static_cast<std::size_t>(stored);
   // A spreadsheet record with no control byte at all (a quoted field may hold the
   // delimiter, so even a control delimiter counts) has fields that need only a trim.
@@ -275,7 +340,7 @@ std::size_t DelimitedReader::split() {
 }
 
 const RecordCuts* DelimitedReader::place_from_text() {
-  if (held_ == Held::text) return nullptr;
+  if (held_ < Held::cut) return nullptr;
   held_ = Held::placed;
   return &latest_;
 }

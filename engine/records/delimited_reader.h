@@ -6,15 +6,17 @@
 #include <cstdint>
 
 #include "engine/job/job.h"
+#include "engine/records/reading_report.h"
 #include "engine/records/record_views.h"
 
 class DelimitedReader {
  public:
-  /// What the reader holds of the latest record.
+  /// What the reader holds of the latest record; those from cut on have their cuts known.
   enum class Held {
-    text,    ///< the record lies in mes, to be split the plain way (or split already)
-    cut,     ///< it lies in mes with its fields' cuts known, and is not split yet
-    placed,  ///< cut, and a run placed its fields from mes: it is split before mes changes
+    text,     ///< the record lies in mes, to be split the plain way
+    settled,  ///< as text, but split already (or no record was read): nothing is owed
+    cut,      ///< it lies in mes with its fields' cuts known, and is not split yet
+    placed,   ///< cut, and a run placed its fields from mes: it is split before mes changes
   };
 
   /// Reads the next record into mes and sets res.
@@ -27,11 +29,19 @@ class DelimitedReader {
   const RecordCuts* place_from_text();
   /// The stores hold nothing known: a fixed-length layout filled them.
   void stores_unknown() { stores_filled_ = NCHAMP - 1; }
-  /// A run starts: every store is empty, and mes holds no record of this run.
+  /// A run starts: every store is empty, mes holds no record of this run, and nothing
+  /// has been dropped yet.
   void start() {
     stores_filled_ = 0;
-    held_ = Held::text;
+    held_ = Held::settled;
+    line_cut_ = false;
+    report_ = {};
   }
+  /// The record in mes stays unsplit (a header passed over, the record a run printed no
+  /// label of): what it drops is counted now, as no split will count it.
+  void settle();
+  /// What the run's reading dropped or split so far.
+  const ReadingReport& report() const { return report_; }
   /// Where the record's replaced characters go among its fields, by the split's own rule.
   void count_field_replacements() const;
   /// The spreadsheet way's source of the lines after a record's first.
@@ -48,7 +58,10 @@ class DelimitedReader {
   void settle_replacements(long replaced, bool stored);
   bool cut_read_record(char d);
   int store_fields(int stores);
+  bool text_past(int stores) const;
   int split_plain_record();
+  void note_line(bool cut, bool rest_of_line);
+  bool at_cut() const;
 
   // Where the delimiters of the latest record taken the fast way stand in mes (the first
   // of them, one for each store), and how many. A read looks for the next record's cuts
@@ -64,4 +77,11 @@ class DelimitedReader {
   // split empties only the stores between the fields it fills and this mark. Until the
   // first run it is every store.
   int stores_filled_ = NCHAMP - 1;
+  ReadingReport report_;
+  // The latest record read the long way was a line cut at a record's length, and where
+  // the data's reader stood after it: the next record is the rest of that line when the
+  // reader has taken nothing since (which a record taken the fast way would have).
+  bool line_cut_ = false;
+  bool cut_was_rest_ = false;  // that record was itself the rest of a line cut before
+  std::size_t cut_refills_ = 0, cut_buffered_ = 0;
 };

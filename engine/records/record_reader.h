@@ -12,6 +12,7 @@
 #include "engine/job/job.h"
 #include "engine/records/delimited_reader.h"
 #include "engine/records/fixed_reader.h"
+#include "engine/records/reading_report.h"
 #include "engine/records/record_views.h"
 
 class RecordReader {
@@ -66,6 +67,11 @@ class RecordReader {
   void fixed_record_placed() { fixed_.placed(); }
   /// A new layout was loaded: no field is taken where it lies until a run plans it.
   void layout_changed() { fixed_.forget_plan(); }
+  /// The record just read is left unsplit, as a header the run passes over or the record
+  /// of a run that prints no label: what it drops is counted now.
+  void settle() { delimited_.settle(); }
+  /// What the current run's reading dropped or split so far (delimited records only).
+  const ReadingReport& reading_report() const { return delimited_.report(); }
   /// The delimited records' own reader (the spreadsheet way reads its lines through it).
   DelimitedReader& delimited() { return delimited_; }
 

@@ -124,8 +124,11 @@ bool first_record(MessagePlace& msg) {
   }
   if (edition().windowed) msg.show("Please wait ...");
   read_record(true);
-  // A header record names the fields; it is no label.
-  if (job_options.entete && res) read_record(false);
+  // A header record names the fields; it is no label, and no split takes it.
+  if (job_options.entete && res) {
+    job_records.settle();
+    read_record(false);
+  }
   if (pinput->failed()) {
     msg.report("Err. fichier entree");
     return false;
@@ -233,6 +236,8 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   }
   alignment_pages(s);
   labels(s, inp_file, n);
+  // A run that printed no label of its record (no label across) never split it.
+  if (inp_file) job_records.settle();
   add_printed_replacements(n.replaced);
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.

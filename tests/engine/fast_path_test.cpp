@@ -3,8 +3,9 @@
 // fixed and screen jobs, and records of every kind the fast way must either take exactly
 // or leave to the plain way (control bytes, zero bytes, the end-of-data byte, CR CR LF,
 // lone CRs, lines about as long as a record may be, lines across the read buffer's edge,
-// records lacking fields, fields in quotes), and records with accents in the encodings a
-// job may name, where the count of characters replaced must be the same too.
+// records lacking fields, records with about as many fields as the stores hold, fields in
+// quotes), and records with accents in the encodings a job may name, where the count of
+// characters replaced must be the same too, as must the counts of what reading dropped.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -196,6 +197,19 @@ class RandomJob {
       if (accents_)
         for (int k = pick(4); k > 0; --k)
           s.replace(static_cast<std::size_t>(pick(250)), 1, accent());
+      return s + ends[pick(3)];
+    }
+    // About as many fields as either program's stores hold, short ones, quoted at times;
+    // those after some field all empty now and then, which drops nothing.
+    if (pick(10) == 0) {
+      const int fields = 26 + pick(18), text_until = pick(2) ? fields : pick(fields + 1);
+      for (int f = 1; f <= fields; ++f) {
+        if (f <= text_until)
+          s += pick(6) ? std::string(1 + pick(3), static_cast<char>('a' + pick(26))) : "\"x\"";
+        else if (pick(4) == 0)
+          s += "\"\"";
+        if (f < fields || pick(2)) s += d;
+      }
       return s + ends[pick(3)];
     }
     // Now and then quotes about a field, for spreadsheet exports: doubled at times, or

@@ -301,6 +301,41 @@ TEST_F(BatchTest, FailuresGoToStandardErrorWithStatus1) {
   }
 }
 
+// What reading the data dropped or split is said on standard error after the count, a
+// line a kind, only when it happened: lines longer than a record, text past the 29 stores
+// (a header's too), spreadsheet records longer than the record buffer.
+TEST_F(BatchTest, WhatReadingDroppedIsSaidAfterTheCount) {
+  std::string thirty, forty;
+  for (int k = 1; k <= 40; ++k) (k <= 30 ? thirty : forty) += "c" + std::to_string(k) + ";";
+  const std::string split = "Lignes de plus de 254 caracteres coupees en plusieurs enregistrements";
+  const std::string past = "Enregistrements avec des champs au-dela des 29 gardes (ignores)";
+  const std::string cut = "Enregistrements de plus de 254 caracteres tronques";
+  dir.write("long.txt", slurp(dir.path("adresses.txt")) + std::string(600, 'x') + "\n" + thirty +
+                            "\n" + thirty.substr(0, thirty.size() - 4) + ";;;\n");
+  std::string csv = slurp(dir.path("export.csv"));
+  csv.insert(csv.find('\n'), ";" + thirty + forty);
+  dir.write("long.csv", csv + "Eve;\"" + std::string(300, 'y') + "\";Toul\n");
+  struct Case {
+    std::string words, out, err;
+  } cases[] = {
+      {"-l delimited.ini", "     3 etiquettes.\n", ""},
+      {"-l delimited.ini -i long.txt", "     8 etiquettes.\n", split + " : 1\n" + past + " : 1\n"},
+      {"-l options.ini -i long.csv", "     3 etiquettes.\n", past + " : 1\n" + cut + " : 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const testsupport::Ran r = run_apart(c.words);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Please wait ...\n" + c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  run({"-l", "delimited.ini", "-i", "long.txt"});
+  EXPECT_TRUE(session->exited_with(0));
+  EXPECT_EQ(session->row(2), "     8 etiquettes.");
+  EXPECT_EQ(session->row(3), split + " : 1");
+  EXPECT_EQ(session->row(4), past + " : 1");
+}
+
 // The lookup's own rules, through the real program: a key followed by letters is found,
 // a one-digit line key is not, only the first of two sections counts, a value keeps its
 // "=", and no donnees (or an empty one) makes a screen job.
