@@ -1,5 +1,8 @@
 #include "term/acceptc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/screen_charset.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
@@ -16,10 +19,15 @@ bool typed(int car, int key, TabKey tab, int count) {
 }  // namespace
 
 int acceptc(char* buffer, int length, std::string_view refused, TabKey tab) {
+  buffer[0] = 0;
+  return acceptc_more(buffer, length, refused, tab);
+}
+
+int acceptc_more(char* buffer, int length, std::string_view refused, TabKey tab) {
+  int count = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(std::max(length, 0))));
+  out(console::visible({buffer, static_cast<std::size_t>(count)}));
   int car = 1;
   int key = readchar(&car);
-  int count = 0;
-  buffer[0] = 0;
   while (typed(car, key, tab, count)) {
     const bool taken = count < length && refused.find(static_cast<char>(key)) == refused.npos;
     if (!taken && key != 127) key = 7;

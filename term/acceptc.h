@@ -14,3 +14,8 @@ enum class TabKey {
 /// 69 the leave key, ...), a Tab as tab says. With length 0 it reads one menu key. A
 /// character of refused rings the bell as one past the field's end does.
 int acceptc(char* buffer, int length, std::string_view refused = {}, TabKey tab = TabKey::ends);
+/// acceptc going on with the text buffer already holds (what an earlier acceptc of this
+/// field read, cut to length): it is echoed again from the cursor, then more keys are
+/// read after it, DEL erasing it too.
+int acceptc_more(char* buffer, int length, std::string_view refused = {},
+                 TabKey tab = TabKey::ends);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/field_walk.h"
+#include "console/keydecoder.h"
 #include "console/screen_charset.h"
 #include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
@@ -14,6 +15,7 @@
 #include "engine/job/job.h"
 #include "engine/records/presentation.h"
 #include "term/acceptc.h"
+#include "term/field_list_screen.h"
 #include "term/main_menu.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
@@ -93,6 +95,18 @@ bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::
   return true;
 }
 
+// F2 on a line of field numbers: the list of the data's fields, then the line as it was,
+// for as long as F2 ends it again. Returns the key that ended the line.
+int with_field_list(char* reponse, int width, int row, int scan) {
+  while (scan == console::ext::f2) {
+    show_field_list(field_list(),
+                    header_kept() ? " Champs de l'entete " : " Champs du premier enregistrement ");
+    pos(row, 2);
+    scan = acceptc_more(reponse, width);
+  }
+  return scan;
+}
+
 bool too_large(int lines, int width) {
   return lines > MAX_LINES || width > MAX_CHARS || lines < 0 || width < 0;
 }
@@ -120,6 +134,7 @@ int label_screen(bool ecran) {
     do {
       pos(i + LINE_ROW, 2);
       scan = acceptc(reponse, width);
+      if (!ecran) scan = with_field_list(reponse, width, i + LINE_ROW, scan);
       if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
     } while (refused(ecran, reponse, i, lines, width, said));
     if (reponse[0]) {

@@ -13,6 +13,7 @@
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
 #include "engine/records/presentation.h"
+#include "win/field_list_window.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
@@ -117,15 +118,28 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
   show_entries(lw, lines, width);
   const Place at{dev, row, col, win, width};
-  const auto type_line = [&lw, chars, &at](int i) {
+  // A line of field numbers given back after the list F2 shows goes on as it was.
+  const auto ask = [&lw, chars, &at](int i) {
     Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
+    while (!lw.ecran && a.scan == console::ext::f2) {
+      field_list_window(
+          at.dev, field_list(),
+          header_kept() ? " Champs de l'ent\210te " : " Champs du premier enregistrement ");
+      wnselect(at.win);
+      wncursor(at.win);
+      a = query_more_at(i - 1, lw.col, chars + lw.extra_length, a.text);
+    }
+    return a;
+  };
+  const auto type_line = [&lw, &at, &ask](int i) {
+    Answer a = ask(i);
     // A name in no header is asked again, or dropped by F10 on the way out.
     while (!lw.ecran) {
       const std::optional<std::string> name = unknown_entry(screen_to_data(a.text));
       if (!name) break;
       if (a.scan == console::ext::f10) return a.scan;
       say_unknown(at, lw, i, *name);
-      a = query_at(i - 1, lw.col, chars + lw.extra_length);
+      a = ask(i);
     }
     if (!a.text.empty()) lw.entries[i].assign(screen_to_data(a.text));
     if (lw.ecran) place[i].assign(std::to_string(i));

@@ -5,17 +5,34 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 
-Answer query(int length, const char* refused) {
+namespace {
+
+// Reads at the cursor after typed (empty for a new line).
+Answer read_on(int length, const std::string& typed, const char* refused) {
   char reponse[80];
   Answer a;
   const int size = std::clamp(length, 0, static_cast<int>(sizeof reponse) - 1) + 1;
-  const int n = wnquery_except(reponse, size, &a.scan, refused);
+  const std::size_t kept = std::min(typed.size(), static_cast<std::size_t>(size - 1));
+  typed.copy(reponse, kept);
+  reponse[kept] = '\0';
+  const int n = wnquery_more(reponse, size, &a.scan, refused);
   if (n < 0) kit_failure(__LINE__);
   a.text = reponse;
   return a;
 }
 
+}  // namespace
+
+Answer query(int length, const char* refused) {
+  return read_on(length, {}, refused);
+}
+
 Answer query_at(int row, int col, int length, const char* refused) {
   wncurmov(row, col);
   return query(length, refused);
+}
+
+Answer query_more_at(int row, int col, int length, const std::string& typed, const char* refused) {
+  wncurmov(row, col);
+  return read_on(length, typed, refused);
 }

@@ -14,6 +14,9 @@ namespace {
 // The field names of the header record, by field number from 1, as the data writes them
 // (blanks around them aside) with their letter case folded: what names are compared by.
 std::u32string noms[NCHAMP];
+// The same names as the data writes them, blanks around them aside, for the field list;
+// as many as the header has fields.
+std::vector<std::string> written;
 bool kept = false;
 bool unreadable = false;  // the latest header read failed
 
@@ -53,6 +56,22 @@ bool is_name(std::string_view entry) {
   return !starts_with_number(entry) || field_named(name) != 0;
 }
 
+// How many fields of the record just read the list shows: up to its last one that holds
+// a text, at most the stores. An empty field before it keeps its number; the empty one
+// after a record's closing delimiter ("Nom;Ville;") is no column of the data.
+int fields_in_record() {
+  int count = edition().field_stores;
+  while (count > 0 && champ[count].empty()) --count;
+  return count;
+}
+
+// The first count stores in the screen's characters.
+std::vector<std::string> stores_shown(int count) {
+  std::vector<std::string> shown;
+  for (int k = 1; k <= count; ++k) shown.push_back(data_to_screen(champ[k].view()));
+  return shown;
+}
+
 }  // namespace
 
 bool load_header() {
@@ -64,13 +83,37 @@ bool load_header() {
   if (!res || unreadable) return false;
   if (!FIXED) split_record();
   for (int k = 1; k <= edition().field_stores; ++k) noms[k] = folded_name(trimmed(champ[k].view()));
+  const int count = fields_in_record();
+  for (int k = 1; k <= count; ++k) written.emplace_back(trimmed(champ[k].view()));
   kept = true;
   return true;
 }
 
 void reset_header() {
   for (auto& n : noms) n.clear();
+  written.clear();
   kept = unreadable = false;
+}
+
+std::vector<std::string> first_record_fields() {
+  if (ALECRAN || !pinput || !pinput->rewind()) return {};
+  const DataEncodingReading as_written;
+  read_record(true);
+  if (res && job_options.entete) read_record(false);
+  if (!res || pinput->failed()) return {};
+  if (!FIXED) split_record();
+  return stores_shown(fields_in_record());
+}
+
+std::vector<std::string> field_list() {
+  if (!kept) return first_record_fields();
+  std::vector<std::string> names;
+  for (const std::string& name : written) names.push_back(data_to_screen(name));
+  return names;
+}
+
+bool header_kept() {
+  return kept;
 }
 
 bool header_unreadable() {

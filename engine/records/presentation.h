@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Calls entry(text) for each entry of a presentation line, the texts between the "+":
 /// runs of "+" count as one, and a "+" at the start or the end adds nothing.
@@ -23,10 +24,22 @@ void for_each_entry(std::string_view line, F entry) {
 /// writes them, whatever the printer takes; false, with no names kept, otherwise or when
 /// the file holds no record.
 bool load_header();
+/// The latest load_header kept the header's names.
+bool header_kept();
 /// The latest load_header found the data file unreadable: a read of it failed.
 bool header_unreadable();
 /// Forgets the header; reset_state calls it.
 void reset_header();
+
+/// The fields of the data file's first record (the one after the header, with the header
+/// option on), read from the file's start as the run reads it, in the screen's characters:
+/// one text per field the record has, at most the edition's stores. Empty when the file
+/// holds no such record or cannot be read.
+std::vector<std::string> first_record_fields();
+/// What the list of the data's fields shows, by field number from 1, in the screen's
+/// characters: the names of the header the latest load_header kept, or else the fields of
+/// the first record.
+std::vector<std::string> field_list();
 
 /// The field an entry (in the data's encoding) names: with a header kept, the field whose
 /// name it is (letter case and surrounding blanks aside: PRÉNOM is Prénom), even one that

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/charsets/encoding.h"
 #include "engine/job/options.h"
@@ -109,6 +110,69 @@ TEST_F(PresentationTest, WithoutAHeaderEveryEntryIsANumber) {
   EXPECT_EQ(entry_field("1er contact"), 1);
   EXPECT_EQ(entry_field("Nom"), 0);
   EXPECT_EQ(unknown_entry("Nom+1er contact"), std::nullopt);
+}
+
+class FieldListTest : public EngineTest {
+ protected:
+  // Opens data as the job's delimited data file, fields separated by ";".
+  void open(const std::string& data) {
+    ASSERT_EQ(open_input(write("data.txt", data), std::nullopt), InputKind::delimited);
+    delimiteur = ";";
+  }
+};
+
+// With a header the list gives its names as written (not folded), empty ones in place.
+TEST_F(FieldListTest, AHeaderGivesItsNamesAsWritten) {
+  open("Prénom; Nom ;;Ville;\nZoé;Lefèvre;x;Genève;\n");
+  job_options.entete = true;
+  ASSERT_TRUE(load_header());
+  EXPECT_EQ(field_list(), (std::vector<std::string>{"Prénom", "Nom", "", "Ville"}));
+  EXPECT_EQ(first_record_fields(), (std::vector<std::string>{"Zoé", "Lefèvre", "x", "Genève"}))
+      << "the first record after the header";
+}
+
+// Without a header the list gives the values of the first record, an empty field counted.
+TEST_F(FieldListTest, WithoutAHeaderTheFirstRecordsValues) {
+  open("Anne;;Metz;\nLuc;Rue 2;Lyon;\n");
+  EXPECT_FALSE(load_header());
+  EXPECT_EQ(field_list(), (std::vector<std::string>{"Anne", "", "Metz"}));
+}
+
+// A spreadsheet field may hold the delimiter in quotes: it is one field, as the run reads it.
+TEST_F(FieldListTest, ASpreadsheetRecordIsSplitAsTheRunSplitsIt) {
+  open("\"Dupont; fils\";7500;TOURNAI\n");
+  job_options.csv = true;
+  EXPECT_EQ(first_record_fields(), (std::vector<std::string>{"Dupont; fils", "7500", "TOURNAI"}));
+}
+
+// A record wider than the stores lists the fields the program can print, no more.
+TEST_F(FieldListTest, MoreFieldsThanStoresListTheStores) {
+  for (const Edition* e : {&terminal_edition, &windowed_edition}) {
+    use(*e);
+    std::string header, record;
+    for (int k = 1; k <= 45; ++k) {
+      header += "C" + std::to_string(k) + ";";
+      record += std::to_string(k * 10) + ";";
+    }
+    open(header + "\n" + record + "\n");
+    job_options.entete = true;
+    ASSERT_TRUE(load_header());
+    const std::vector<std::string> names = field_list();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(e->field_stores));
+    EXPECT_EQ(names.back(), "C" + std::to_string(e->field_stores));
+    const std::vector<std::string> values = first_record_fields();
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(e->field_stores));
+    EXPECT_EQ(values.back(), std::to_string(e->field_stores * 10));
+  }
+}
+
+// A data file without a record to show lists nothing.
+TEST_F(FieldListTest, AnEmptyFileListsNothing) {
+  open("");
+  EXPECT_TRUE(field_list().empty());
+  job_options.entete = true;
+  open("Nom;Ville;\n");
+  EXPECT_TRUE(first_record_fields().empty()) << "a header alone has no first record";
 }
 
 }  // namespace

@@ -133,4 +133,40 @@ TEST_F(QueryTest, BadArgumentsAndEndOfInputFail) {
   EXPECT_STREQ(buf, "ab");
 }
 
+// A line given back after something else was shown over it goes on where it stopped:
+// its text is kept and shown, more is typed after it, and Backspace erases it too.
+TEST_F(QueryTest, MoreGoesOnWithTheTextTypedBefore) {
+  type_text("ab");
+  type({BiosKey{0, 60}});
+  ASSERT_EQ(wnquery(buf, 5, &scan), 2);
+  EXPECT_EQ(scan, 60);
+  wncurmov(0, 0);
+  type_text("c");
+  type({keys::backspace, keys::backspace, keys::backspace});
+  type_text("xyz9");
+  type({keys::enter});
+  EXPECT_EQ(wnquery_more(buf, 5, &scan, ""), 4);
+  EXPECT_STREQ(buf, "xyz9");
+  EXPECT_EQ(row(0), "xyz9      ");
+  EXPECT_EQ(shown_.beeps, 0);
+  std::strcpy(buf, "123456");
+  wncurmov(1, 0);
+  type({keys::enter});
+  EXPECT_EQ(wnquery_more(buf, 5, &scan, ""), 4) << "what the line cannot hold is cut";
+  EXPECT_EQ(row(1), "1234      ");
+}
+
+TEST_F(QueryTest, KbreadGivesOneKeyOfEitherKind) {
+  type({keys::down});
+  type_text("q");
+  int ch = -1;
+  EXPECT_EQ(kbread(&ch, &scan), 0);
+  EXPECT_EQ(ch, 0);
+  EXPECT_EQ(scan, 80);
+  EXPECT_EQ(kbread(&ch, &scan), 0);
+  EXPECT_EQ(ch, 'q');
+  EXPECT_EQ(kbread(&ch, &scan), -1) << "no key left";
+  EXPECT_EQ(b_wnerr, WN_NO_INPUT);
+}
+
 }  // namespace

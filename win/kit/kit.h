@@ -166,6 +166,15 @@ int wnquery(char* buffer, int size, int* scan);
 /// wnquery, except that a character of refused beeps and is not taken, as one past the
 /// end does.
 int wnquery_except(char* buffer, int size, int* scan, const char* refused);
+/// wnquery_except going on with the text buffer already holds (what an earlier query of
+/// this line read, cut to size - 1): it is echoed again from the cursor, then more keys
+/// are read after it, Backspace erasing it too. Returns as wnquery does.
+int wnquery_more(char* buffer, int size, int* scan, const char* refused);
+
+/// Waits for one key, after bringing the screen up to date: its character (0 for a key
+/// without one) and scan code in the places given (either may be null). Returns 0, or
+/// -1 when the input has ended (WN_NO_INPUT).
+int kbread(int* ch, int* scan);
 
 /// Option numbers of wnsetopt.
 enum : int { WN_OPT_ATTR = 20 };

@@ -1,5 +1,5 @@
 // Line input in a window: typed characters echoed at the cursor, Backspace, and the
-// keys that end a line.
+// keys that end a line; and one key read on its own.
 
 #include <cstring>
 #include <vector>
@@ -46,12 +46,19 @@ int wnquery(char* buffer, int size, int* scan) {
 }
 
 int wnquery_except(char* buffer, int size, int* scan, const char* refused) {
+  if (buffer) buffer[0] = '\0';
+  return wnquery_more(buffer, size, scan, refused);
+}
+
+int wnquery_more(char* buffer, int size, int* scan, const char* refused) {
   if (!buffer || size < 1) return wn_fail(WN_BAD_ARGUMENT, -1);
   WINDOW* win = desk().current;
   if (!win) return wn_fail(WN_NO_CURRENT, -1);
   std::vector<Spot> spots;
-  int len = 0;
-  buffer[0] = '\0';
+  int len = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(size - 1)));
+  buffer[len] = '\0';
+  // Echoed again where it was first echoed, so that Backspace knows where each one lies.
+  for (int k = 0; k < len; ++k) echo(*win, spots, static_cast<unsigned char>(buffer[k]));
   for (;;) {
     if (win->shown) desk_refresh();
     std::optional<BiosKey> key = desk_key();
@@ -78,4 +85,12 @@ int wnquery_except(char* buffer, int size, int* scan, const char* refused) {
     buffer[len] = '\0';
     echo(*win, spots, static_cast<unsigned char>(key->ch));
   }
+}
+
+int kbread(int* ch, int* scan) {
+  std::optional<BiosKey> key = desk_key();
+  if (!key) return wn_fail(WN_NO_INPUT, -1);
+  if (ch) *ch = key->ch;
+  if (scan) *scan = key->scan;
+  return 0;
 }
