@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/keydecoder.h"
+#include "console/screen_charset.h"
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
@@ -24,7 +25,8 @@ void show_rows(const std::vector<std::string>& fields, int top, int rows) {
     wncurmov(r, 0);
     const std::size_t k = static_cast<std::size_t>(top + r);
     if (k < fields.size())
-      wnprintf("%3zu  %-*.*s", k + 1, room, room, fields[k].c_str());
+      // A control byte of the data would move the cursor or ring: it shows as "?".
+      wnprintf("%3zu  %-*.*s", k + 1, room, room, console::visible(fields[k]).c_str());
     else if (fields.empty() && r == 0)
       wnprintf(" %-*s", WIDTH - 2, "Pas d'enregistrement dans le fichier");
   }

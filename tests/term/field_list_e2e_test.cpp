@@ -83,7 +83,7 @@ TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
 TEST(FieldList, WithoutAHeaderTheFirstRecordsValues) {
   Folder dir;
   dir.write("formats.txt", format_line("Large", 1, 30, 1, 0, 0, 0, 1, 0));
-  dir.write("adresses.txt", "Antoine Marchand;Rue du Chene,5;7500;TOURNAI;\n");
+  dir.write("adresses.txt", "Antoine Marchand;Rue\adu\rChene,5;7500;TOURNAI;\n");
   TerminalSession t(TAVUUNX_PATH, in(dir));
   ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
@@ -97,6 +97,7 @@ TEST(FieldList, WithoutAHeaderTheFirstRecordsValues) {
   ASSERT_TRUE(t.wait_for_text_at(1, 1, "!+ Champs du premier enregistrement +"));
   ASSERT_TRUE(t.wait_for_text_at(24, 1, "*  "));
   EXPECT_EQ(t.text_at(2, 1, 23), list_row(1, "Antoine Marchand"));
+  EXPECT_EQ(t.text_at(3, 1, 21), list_row(2, "Rue?du?Chene,5")) << "control bytes as \"?\"";
   EXPECT_EQ(t.text_at(5, 1, 14), list_row(4, "TOURNAI"));
   EXPECT_EQ(t.text_at(6, 1, 10), "*         ") << "the closing delimiter adds no field";
   t.press("Right");

@@ -120,7 +120,7 @@ TEST(TavuFieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
 // Without a header the list shows the first record's values, one row for each.
 TEST(TavuFieldList, WithoutAHeaderTheFirstRecordsValues) {
   TavuDir d(fixture("formats.txt"));
-  d.write("export.txt", "Antoine Marchand;Rue du Chene,5;7500;TOURNAI;\n");
+  d.write("export.txt", "Antoine Marchand;Rue\adu\rChene,5;7500;TOURNAI;\n");
   TerminalSession t(d.program(), d.launch());
   ASSERT_TRUE(presentation_of(t, "export.txt"));
   t.send("3");
@@ -128,6 +128,7 @@ TEST(TavuFieldList, WithoutAHeaderTheFirstRecordsValues) {
   ASSERT_TRUE(t.wait_for_text_at(5, 1, list_row(4, "TOURNAI")));
   EXPECT_NE(t.row(1).find(" Champs du premier enregistrement "), std::string::npos) << t.row(1);
   EXPECT_EQ(t.text_at(2, 1, 23), list_row(1, "Antoine Marchand"));
+  EXPECT_EQ(t.text_at(3, 1, 21), list_row(2, "Rue?du?Chene,5")) << "control bytes as \"?\"";
   EXPECT_EQ(t.row(6).substr(0, 3), "\u2514") << "four rows for four fields";
 }
 
