@@ -92,5 +92,5 @@ void show_field_list(const std::vector<std::string>& fields, const char* title) 
     top = std::clamp(top, 0, last_top);
   }
   out(leave_alternate);
-  console::set_exit_bytes({});
+  console::set_exit_bytes("");  // none again: the normal screen is back
 }
