@@ -20,6 +20,11 @@ constexpr const char* leave_alternate = "\x1b[?1049l";
 
 constexpr const char* keys_help = " Haut Bas PgPrec PgSuiv : defiler, autre touche : retour ";
 
+// ESC [ row ; col H: the cursor to row, col (from 1), as pos writes it.
+std::string at(int row, int col) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
 // The screen's size, at least the 80 x 24 the menus need.
 console::Size screen() {
   console::Size s = console::screen_size();
@@ -44,20 +49,23 @@ std::string field_row(const std::vector<std::string>& fields, int k, int room) {
   return row;
 }
 
-void draw(const std::vector<std::string>& fields, int top, int page, console::Size s) {
+// The rows of the fields from top on, then the cursor out of the text's way: one text,
+// written at once, so that a stop cannot come between its rows.
+std::string rows(const std::vector<std::string>& fields, int top, int page, console::Size s) {
   const int room = s.cols - 2;
+  std::string frame;
   for (int r = 0; r < page; ++r) {
     const int k = top + r + 1;
-    pos(r + 2, 1);
-    std::string text(static_cast<std::size_t>(room), ' ');
+    frame += at(r + 2, 1);
+    std::string text;
     if (k <= static_cast<int>(fields.size()))
       text = field_row(fields, k, room);
     else if (fields.empty() && r == 0)
-      text = std::string(" Pas d'enregistrement dans le fichier").substr(0, text.size());
+      text = std::string(" Pas d'enregistrement dans le fichier").substr(0, room);
     text.resize(static_cast<std::size_t>(room), ' ');
-    out("*" + text + "*");
+    frame += "*" + text + "*";
   }
-  pos(s.rows, s.cols);  // out of the text's way
+  return frame + at(s.rows, s.cols);
 }
 
 }  // namespace
@@ -66,16 +74,18 @@ void show_field_list(const std::vector<std::string>& fields, const char* title) 
   const console::Size s = screen();
   const int page = s.rows - 2;
   const int last_top = std::max(static_cast<int>(fields.size()) - page, 0);
-  console::set_exit_bytes(leave_alternate);
-  out(take_alternate);
-  CLS();
-  out(edge_line('!', title, '"', s.cols));
-  pos(s.rows, 1);
-  // The last cell written leaves the cursor there, waiting to wrap: nothing scrolls.
-  out(edge_line('#', keys_help, '$', s.cols));
   int top = 0;
+  const auto draw_all = [&] {
+    // ESC [ H ESC [ 2 J clears the alternate screen, which some terminals keep. The last
+    // cell of the bottom line leaves the cursor there, waiting to wrap: nothing scrolls.
+    out(take_alternate + std::string("\x1b[H\x1b[2J") + edge_line('!', title, '"', s.cols) +
+        at(s.rows, 1) + edge_line('#', keys_help, '$', s.cols) + rows(fields, top, page, s));
+  };
+  console::set_exit_bytes(leave_alternate);
+  // A stop gives the user the normal screen; once continued, the list is taken again.
+  console::set_repaint_hook(draw_all);
+  draw_all();
   for (;;) {
-    draw(fields, top, page, s);
     int car = 1;
     const int key = readchar(&car);
     if (car != 0) break;
@@ -90,7 +100,9 @@ void show_field_list(const std::vector<std::string>& fields, const char* title) 
     else
       break;
     top = std::clamp(top, 0, last_top);
+    out(rows(fields, top, page, s));
   }
+  console::set_repaint_hook({});
   out(leave_alternate);
   console::set_exit_bytes("");  // none again: the normal screen is back
 }

@@ -2,6 +2,7 @@
 // the whole screen, then the line given back as it was.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "tests/support/terminal_session.h"
@@ -62,6 +63,13 @@ TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(6, "C06")));
   t.press("PgUp");
   ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(1, "Nom")));
+  // Stopped, the program gives the user's screen back; continued, it shows the list again.
+  t.signal(SIGTSTP);
+  ASSERT_TRUE(t.wait_for_stop());
+  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, "the user's screen back"));
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_until([&] { return t.altscreen(); }, "the list taken again"));
+  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(23, "C23")));
 
   t.send("z");  // any key but those that scroll: the line as it was, the key not typed
   ASSERT_TRUE(t.wait_until([&] { return !t.altscreen() && t.screen_dump() == before; },
