@@ -72,9 +72,12 @@ TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(23, "C23")));
 
   t.send("z");  // any key but those that scroll: the line as it was, the key not typed
-  ASSERT_TRUE(t.wait_until([&] { return !t.altscreen() && t.screen_dump() == before; },
-                           "the screen as it was before the list"));
-  EXPECT_EQ(t.cursor(), (std::pair{5, 9}));
+  // The screen comes back before the cursor is put back at the end of the line typed.
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        return !t.altscreen() && t.screen_dump() == before && t.cursor() == std::pair{5, 9};
+      },
+      "the screen and the cursor as they were before the list"));
   t.send("Nom");
   t.press("Enter");
   ASSERT_TRUE(cursor_at(t, 6, 2));
