@@ -145,15 +145,13 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
 }
 
 // The replaced characters of a record taken the fast way: counted whole when every field
-// of it that holds text is printed once on each label and none went past the stores (as
-// most jobs print their records), else found where they stand.
+// of it is printed once on each label and none went past the stores (as most jobs print
+// their records), else found where they stand. A field left empty is no exception: a
+// character that came out as no byte leaves its field empty and still counts.
 void DelimitedReader::settle_replacements(long replaced, bool stored) {
   const RecordCuts& cuts = latest_;
   bool whole = stored;
-  for (std::size_t k = 1; whole && k <= cuts.count; ++k) {
-    const std::size_t from = k == 1 ? 0 : cuts.ends[k - 2] + 1u;
-    whole = printed_once(static_cast<int>(k)) || from == cuts.ends[k - 1];
-  }
+  for (std::size_t k = 1; whole && k <= cuts.count; ++k) whole = printed_once(static_cast<int>(k));
   if (whole) {
     note_whole_record_replacements(replaced);
     return;
