@@ -1,5 +1,6 @@
 #include "engine/charsets/encoding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -247,6 +248,13 @@ bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
   if (read_replaced != before) [[unlikely]]
     note_latest(ahead.substr(0, ahead.size() - in.buffered_text().size()), read_replaced - before);
   return true;
+}
+
+bool latest_line_gained(char sep, std::string_view text) {
+  // Every data encoding keeps ASCII bytes as they are: a byte sep more in the text than in
+  // the line as read is a replacement's.
+  const std::string_view raw = without_line_end(latest_raw);
+  return std::count(text.begin(), text.end(), sep) != std::count(raw.begin(), raw.end(), sep);
 }
 
 void mark_latest_line() {

@@ -56,6 +56,10 @@ bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
 inline long latest_line_replaced() {
   return encoding_detail::latest_replaced;
 }
+/// True when the latest line's replaced characters brought the byte sep into text, the
+/// line in the printer's encoding: one of them came out as sep (a delimiter, say), which
+/// the data did not have there.
+bool latest_line_gained(char sep, std::string_view text);
 /// Notes where they stand in its text (engine/replacements.h), while its bytes are still
 /// where it was read from: before anything more is read.
 void mark_latest_line();

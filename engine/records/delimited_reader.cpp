@@ -147,10 +147,11 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
 // The replaced characters of a record taken the fast way: counted whole when every field
 // of it is printed once on each label and none went past the stores (as most jobs print
 // their records), else found where they stand. A field left empty is no exception: a
-// character that came out as no byte leaves its field empty and still counts.
-void DelimitedReader::settle_replacements(long replaced, bool stored) {
+// character that came out as no byte leaves its field empty and still counts. Nor is a
+// character that came out as the delimiter: it is on no label.
+void DelimitedReader::settle_replacements(long replaced, bool stored, char d) {
   const RecordCuts& cuts = latest_;
-  bool whole = stored;
+  bool whole = stored && !latest_line_gained(d, mes.view().substr(0, mes.size() - 1));
   for (std::size_t k = 1; whole && k <= cuts.count; ++k) whole = printed_once(static_cast<int>(k));
   if (whole) {
     note_whole_record_replacements(replaced);
@@ -181,7 +182,7 @@ void DelimitedReader::settle_replacements(long replaced, bool stored) {
   mes.push_back(d);
   take_next_cuts(cuts.count);
   if (codage_active()) [[unlikely]]
-    if (const long replaced = latest_line_replaced()) settle_replacements(replaced, stored);
+    if (const long replaced = latest_line_replaced()) settle_replacements(replaced, stored, d);
   return true;
 }
 

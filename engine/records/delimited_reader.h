@@ -55,7 +55,7 @@ class DelimitedReader {
   bool read_long_csv_line(LIGNE& into, bool& cut);
   void read_spreadsheet(char d);
   bool take_plain_record();
-  void settle_replacements(long replaced, bool stored);
+  void settle_replacements(long replaced, bool stored, char d);
   bool cut_read_record(char d);
   int store_fields(int stores);
   bool text_past(int stores) const;
