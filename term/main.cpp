@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   // With -l the job comes from the settings file and is printed at once, with no menu.
   if (inifile) return batch_run();
   if (!screens_possible()) return 1;
+  find_terminal_formats(argc > 0 ? argv[0] : nullptr);
 
   return main_menu();
 }

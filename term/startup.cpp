@@ -3,6 +3,9 @@
 #include "console/console_screen.h"
 #include "console/console_terminal.h"
 #include "engine/core/edition.h"
+#include "engine/files/paths.h"
+#include "engine/job/formats.h"
+#include "engine/job/formats_lookup.h"
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
 #include "term/cmdline.h"
@@ -19,4 +22,10 @@ std::optional<int> start_terminal_edition(int argc, char** argv) {
   console::start_screen();
   console::ignore_write_signals();
   return std::nullopt;
+}
+
+void find_terminal_formats(const char* argv0) {
+  own_format_name = "formats.txt";
+  const std::string program = textfile::program_path(argv0, "tavuunx");
+  find_formats_file(own_format_name, program.substr(0, program.rfind('/') + 1));
 }

@@ -12,14 +12,6 @@ extern std::string ext;    ///< the program's extension, with its ".", or empty
 /// Splits program (a path to the program) into drive, path, file and ext.
 void split_program_path(std::string_view program);
 
-/// The path of the program being run: the system's own record of it (/proc/self/exe),
-/// else argv0 when it names a folder, else a bare name in the current folder.
-std::string program_path(const char* argv0);
-
-/// The user's own formats file: $XDG_CONFIG_HOME/tavu/formats.txt, else
-/// ~/.config/tavu/formats.txt; empty when neither names a place.
-std::string user_formats_file();
-
 /// Sets format_name (engine/formats.h) to the first formats file that exists of: the one
 /// beside the program (its path with "formats" and ".txt" in place of its name and
 /// extension), the user's own, and the installed one in ../share/tavu/ from the program's

@@ -18,6 +18,7 @@ const Edition terminal_edition = {
     .format_report_search_codes = false,
     .alloc_failure = "Erreur allocation m\x82moire",
     .output_is_job_file = "Erreur sortie ...: fichier d'entree",
+    .new_formats_to_own_file = true,
 };
 
 const Edition windowed_edition = {
@@ -41,6 +42,7 @@ const Edition windowed_edition = {
     .output_is_job_file =
         "Sortie = entr\x82"
         "e ...",  // the width of the menu's message line
+    .new_formats_to_own_file = false,
 };
 
 const Edition* edition_detail::current = &terminal_edition;

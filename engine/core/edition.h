@@ -20,6 +20,9 @@ struct Edition {
   bool format_report_search_codes;  ///< its %d is the search's own number, not the line's
   const char* alloc_failure;        ///< a decoded control string got no storage; null: silent
   const char* output_is_job_file;   ///< refusal of an output that is a file the job reads
+  /// A new format always goes to the program's own formats file (own_format_name) when
+  /// the formats were read from another one, even one the user may write.
+  bool new_formats_to_own_file;
 };
 
 /// The terminal program's values.

@@ -44,4 +44,15 @@ std::string resolved(const std::string& path) {
   return target;
 }
 
+std::string program_path(const char* argv0, const char* name) {
+  // The search path could have found the program anywhere: ask the system where the
+  // running file really is.
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
+  std::string given = argv0 ? argv0 : "";
+  if (given.find('/') != std::string::npos) return given;
+  return name;
+}
+
 }  // namespace textfile

@@ -21,4 +21,8 @@ std::string name_of(const std::string& path);
 /// spelling rewrites (and locks) the same file; the path itself when it names none yet.
 std::string resolved(const std::string& path);
 
+/// The path of the program being run: the system's own record of it (/proc/self/exe),
+/// else argv0 when it names a folder, else name, a bare name in the current folder.
+std::string program_path(const char* argv0, const char* name);
+
 }  // namespace textfile

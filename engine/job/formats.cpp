@@ -187,8 +187,7 @@ FormatsSave rewrite(bool add, bool keep, const textfile::Lock& held) {
 // what that file holds when it is there already.
 FormatsSave write_own_formats(const std::function<std::string()>& ask) {
   if (!answered_yes(ask())) return FormatsSave::written;
-  if (!textfile::make_folders(own_format_name.substr(0, own_format_name.rfind('/'))))
-    return FormatsSave::failed;
+  if (!textfile::make_folders(textfile::folder_of(own_format_name))) return FormatsSave::failed;
   const std::string shared = format_name;
   format_name = own_format_name;
   auto lock = textfile::Lock::open(format_name);
@@ -199,12 +198,20 @@ FormatsSave write_own_formats(const std::function<std::string()>& ask) {
   return result;
 }
 
+// The formats were read from a file that is not the program's own to rewrite: the user's
+// or the installed one for tavuunx, whose own file lies in the working folder; a file the
+// user may not write for tavu.
+bool goes_to_own_file() {
+  if (own_format_name.empty() || format_name == own_format_name) return false;
+  return edition().new_formats_to_own_file || !textfile::writable(format_name);
+}
+
 }  // namespace
 
 FormatsSave write_formats(const std::function<std::string()>& ask) {
   if (MAXFORMAT >= MAX_FORMATS) return FormatsSave::refused;
   if (load_cut_short) return FormatsSave::failed;
-  if (!own_format_name.empty() && !textfile::writable(format_name)) return write_own_formats(ask);
+  if (goes_to_own_file()) return write_own_formats(ask);
   // Two programs (either edition, any user) may add formats at the same time: each
   // rewrite holds the lock from its reading of the file to its replacement, so none is
   // written from a table that another has outdated. A lock file that cannot be made

@@ -67,8 +67,9 @@ extern bool load_cut_short;
 extern std::unique_ptr<textfile::Reader> pformat;
 /// Path of the formats file: "formats.txt" for tavuunx, beside the program for tavu.
 extern std::string format_name;
-/// Where a new format goes when format_name may not be written: the user's own formats
-/// file (tavu); empty when there is no such place.
+/// The program's own formats file, where a new format goes when format_name is another
+/// one that it may not write (tavu: the user's own file) or, for tavuunx, any other one
+/// (its own is formats.txt of the working folder); empty when there is no such place.
 extern std::string own_format_name;
 
 /// Opens format_name as pformat (the windowed edition also for writing, as "r+t");
@@ -91,9 +92,10 @@ enum class FormatsSave {
 };
 /// Rewrites the formats file from slots 1..MAXFORMAT, asks the calling screen's question
 /// through ask (between the rewrite and the append), appends slot 0 when the answer
-/// starts with "O" or "o", and leaves pformat open again on the file. When the file may
-/// not be written and own_format_name is set, the file stays as it is and a yes writes
-/// the formats read plus slot 0 to the user's own file instead, which becomes the
+/// starts with "O" or "o", and leaves pformat open again on the file. When the formats
+/// came from a file that is not the program's own to rewrite (see own_format_name), that
+/// file stays as it is and a yes writes the formats read plus slot 0 to own_format_name
+/// instead (or adds slot 0 to what it holds, when it is there by then), which becomes the
 /// formats file.
 FormatsSave write_formats(const std::function<std::string()>& ask);
 

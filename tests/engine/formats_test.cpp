@@ -345,6 +345,28 @@ TEST_F(Formats, WindowedReadsASharedFileAndKeepsNewFormatsInTheUsersOwn) {
   own_format_name.clear();
 }
 
+// tavuunx read the user's own formats (a file it may write): that file stays as it is,
+// and a new format kept with "O" goes to formats.txt of the working folder, made with
+// the formats read; "N" makes no file there.
+TEST_F(Formats, TerminalKeepsNewFormatsInTheWorkingFolderWhateverFileItRead) {
+  use(terminal_edition);
+  format_name = path("config/tavu/formats.txt");
+  own_format_name = path("formats.txt");
+  std::filesystem::create_directories(path("config/tavu"));
+  write("config/tavu/formats.txt", lines(2));
+  ASSERT_TRUE(open_formats());
+  ASSERT_EQ(read_formats(), 2);
+  libelle[0] = "Nouveau";
+  EXPECT_EQ(write_formats(answer("N")), FormatsSave::written);
+  EXPECT_FALSE(std::filesystem::exists(own_format_name)) << "nothing to keep";
+  EXPECT_EQ(write_formats(answer("O")), FormatsSave::written);
+  EXPECT_EQ(format_name, own_format_name) << "the formats file from now on";
+  EXPECT_EQ(read("config/tavu/formats.txt"), lines(2));
+  EXPECT_EQ(read("formats.txt"), lines(2) + zero_line("Nouveau"));
+  close_formats();
+  own_format_name.clear();
+}
+
 TEST_F(Formats, EditionTextsOfTheQuestionAndTheWriteError) {
   EXPECT_STREQ(terminal_edition.formats_question,
                "Format a inserer dans le fichier des formats (O/N) : ");

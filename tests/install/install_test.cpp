@@ -12,6 +12,7 @@
 #include "tests/support/other_user.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/terminal_session.h"
+#include "tests/term/screens_support.h"
 
 namespace {
 
@@ -163,6 +164,36 @@ TEST_F(Installed, TavuReadsTheSharedFormatsAndKeepsNewOnesInTheUsersOwnFile) {
       "\x1b"
       "q");
   ASSERT_TRUE(again.wait_for_exit());
+}
+
+// tavuunx installed, started in an empty folder by a user with no formats of their own:
+// the chooser offers the installed formats; a new format kept with "O" goes to the
+// working folder's formats.txt, made with the formats read and the new one, and nowhere
+// else.
+TEST_F(Installed, TavuunxOffersTheInstalledFormatsAndKeepsANewOneInTheWorkingFolder) {
+  using namespace screens;
+  Folder work, config;
+  testsupport::Launch l;
+  l.cwd = work.path();
+  l.env = {{"XDG_CONFIG_HOME", config.path()}, {"HOME", config.path()}};
+  const std::string shared = slurp(at("share/tavu/formats.txt"));
+  TerminalSession t(at("bin/tavuunx"), l);
+  ASSERT_TRUE(choose(t, screens::FORMATS, screens::FORMATS));
+  ASSERT_TRUE(t.wait_for_text("Planche A4 3 x 8 (70 x 36 mm)")) << t.screen_dump();
+  EXPECT_EQ(t.screen_dump().find("Pas de formats"), std::string::npos);
+  ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
+  t.press("Enter");  // the creation entry
+  const std::pair<int, int> field[] = {{7, 40},  {8, 40},  {9, 40},  {10, 40}, {11, 40}, {12, 40},
+                                       {13, 40}, {14, 40}, {15, 40}, {17, 3},  {19, 3}};
+  const char* const values[] = {"Mon format", "20", "3", "2", "1", "0", "0", "5", "0", "", ""};
+  for (int k = 0; k < 11; ++k) ASSERT_TRUE(fill(t, field[k].first, field[k].second, values[k]));
+  ASSERT_TRUE(fill(t, 20, 56, "O"));
+  ASSERT_TRUE(quit(t, screens::FICHIERS));
+
+  const std::string expected = shared + format_line("Mon format", 2, 20, 3, 0, 1, 0, 5, 0);
+  EXPECT_EQ(work.read("formats.txt"), expected);
+  EXPECT_EQ(slurp(at("share/tavu/formats.txt")), shared) << "the installed file stays";
+  EXPECT_TRUE(fs::is_empty(config.path())) << "the user's own formats are not made";
 }
 
 }  // namespace

@@ -19,11 +19,13 @@ namespace screens {
 /// A fresh folder, removed with everything in it at the end of the test.
 using Folder = testsupport::TempFolder;
 
-/// tavuunx started in folder with the given words after its name.
+/// tavuunx started in folder with the given words after its name. The user's own formats
+/// file would be read when the folder has none: the folder holds the user's settings too.
 inline testsupport::Launch in(const Folder& folder, std::vector<std::string> args = {}) {
   testsupport::Launch l;
   l.cwd = folder.path();
   l.args = std::move(args);
+  l.env = {{"XDG_CONFIG_HOME", folder.path(".config")}};
   return l;
 }
 
