@@ -10,6 +10,7 @@
 #     charsets/  character sets, conversion, plain letters, replaced characters
 #     records/   delimited, spreadsheet and fixed records, presentation and header
 #     run/       the printing run, its labels, alignment pages, outputs and spooler
+#     settings/  the settings file: a whole job saved, replayed and opened again
 #     engine/    (its own files) the program-wide variables and their reset, over all
 #   win/kit/  the window kit
 #   term/     tavuunx      win/  tavu
@@ -17,7 +18,7 @@
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
-set(TAVU_ENGINE "engine,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core")
+set(TAVU_ENGINE "engine,engine/settings,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core")
 set(TAVU_LAYERS
   "text|"
   "console|"
@@ -27,7 +28,8 @@ set(TAVU_LAYERS
   "engine/charsets|engine/job,engine/files,engine/core,text"
   "engine/records|engine/charsets,engine/job,engine/files,engine/core,text"
   "engine/run|engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
-  "engine|engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
+  "engine/settings|engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
+  "engine|engine/settings,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
   "win/kit|console,text"
   "term|${TAVU_ENGINE},console,text"
   "win|win/kit,${TAVU_ENGINE},console,text"

@@ -15,8 +15,8 @@
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
 #include "engine/job/options.h"
+#include "engine/settings/settings.h"
 #include "fuzz/support.h"
-#include "term/settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
 #include "engine/records/record_reader.h"
+#include "engine/settings/settings.h"
 #include "term/run_place.h"
-#include "term/settings.h"
 
 namespace {
 

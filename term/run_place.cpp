@@ -6,8 +6,8 @@
 #include "engine/core/number.h"
 #include "engine/job/job.h"
 #include "engine/run/output.h"
+#include "engine/settings/settings.h"
 #include "term/acceptc.h"
-#include "term/settings.h"
 #include "term/term_screen.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/files/textfile.h"
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
-#include "term/settings.h"
+#include "engine/settings/settings.h"
 #include "tests/engine/run_support.h"
 
 namespace {

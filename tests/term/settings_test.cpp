@@ -1,6 +1,6 @@
 // The settings file of batch runs: its lookup, its loading into the job state and its
 // writing from it.
-#include "term/settings.h"
+#include "engine/settings/settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "term/settings.h"
+#include "engine/settings/settings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +16,6 @@
 #include "engine/job/sheet.h"
 #include "engine/records/input.h"
 #include "engine/run/output.h"
-#include "term/cmdline.h"
 
 std::string nom_zone;
 
