@@ -27,6 +27,7 @@ std::optional<std::string> formatfile;
 int16_t lc[NLC];
 int nbrechamp = 0;
 int16_t deplacement = 0;
+bool deplacement_named = false;
 LIGNE mes;
 bool closing_delimiter_implied = false;
 bool res = false;
@@ -76,6 +77,7 @@ void reset_state() {
   for (auto& w : lc) w = 0;
   nbrechamp = 0;
   deplacement = 0;
+  deplacement_named = false;
   mes.clear();
   closing_delimiter_implied = false;
   res = false;

@@ -19,7 +19,11 @@ const ValueOption kValueOptions[] = {
     {"-l", [](const char* v) { inifile = v; }},
     {"-f", [](const char* v) { formatfile = v; }},
     {"-e", [](const char* v) { writefile = v; }},
-    {"-d", [](const char* v) { deplacement = read_int16(v); }},
+    {"-d",
+     [](const char* v) {
+       deplacement = read_int16(v);
+       deplacement_named = true;
+     }},
     {"-i", [](const char* v) { input_override = v; }},
     {"-o", [](const char* v) { output_override = v; }},
     {"-c", [](const char* v) { codage_option = v; }},

@@ -25,7 +25,10 @@ extern std::optional<std::string> formatfile;     ///< layout file named with -f
 extern int16_t lc[NLC];                           ///< field widths from lc[1]; lc[0] working
 extern int nbrechamp;                             ///< tokens on the layout line
 extern int16_t deplacement;                       ///< bytes skipped before the first record
-extern LIGNE mes;                                 ///< record buffer
+/// The command line named the displacement (-d; tavu: its second argument), which then
+/// holds over a settings file's.
+extern bool deplacement_named;
+extern LIGNE mes;  ///< record buffer
 /// The delimited record in mes filled it, so that its closing delimiter had no room left:
 /// the end of mes stands for that delimiter.
 extern bool closing_delimiter_implied;
@@ -38,6 +41,10 @@ extern LIGNE place[NPLACE];                         ///< presentation of each la
 extern char attr[NATTR];                            ///< '1' (or non-zero in tavu) when set
 extern std::optional<std::string> avtchamp[NATTR];  ///< activation strings, decoded
 extern std::optional<std::string> aprchamp[NATTR];  ///< deactivation strings, decoded
+/// The attribute of number n is set: its flag is "1" (tavu, windowed: any non-zero flag).
+inline bool attribute_on(int n, bool windowed) {
+  return windowed ? attr[n] != 0 : attr[n] == '1';
+}
 extern std::string outputfile;                      ///< output name
 extern std::unique_ptr<textfile::Writer> poutput;   ///< the open output, during a run
 extern int FORMATS, FICHIER, PRESENTATION;          ///< steps done

@@ -43,7 +43,7 @@ struct LabelPlan {
   bool multibyte;  // its printer takes characters of several bytes: columns are counted
   LIGNE* texts;    // the stores its labels are built from
   LineFields fields_of[NPLACE];
-  bool attribute_set(int j) const { return windowed ? attr[j] != 0 : attr[j] == '1'; }
+  bool attribute_set(int j) const { return attribute_on(j, windowed); }
 };
 
 // Counters of one run; imprimees is wider than the 16-bit counters of old, so that a big

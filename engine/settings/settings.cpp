@@ -16,6 +16,7 @@
 #include "engine/job/sheet.h"
 #include "engine/records/input.h"
 #include "engine/run/output.h"
+#include "engine/settings/job_keys.h"
 
 std::string nom_zone;
 
@@ -42,24 +43,23 @@ bool opens_section(std::string_view line, std::string_view section) {
 }
 
 // The value of line when its key begins with parametre; matched is false when the key
-// does not. Leading "=" are skipped before the key, and the key ends at the next "=".
+// does not.
 std::optional<std::string> match_key(std::string_view line, std::string_view parametre,
                                      bool& matched) {
-  std::size_t start = line.find_first_not_of('=');
   matched = false;
-  if (start == std::string_view::npos) return std::nullopt;
-  line.remove_prefix(start);
-  std::size_t eq = line.find('=');
-  std::string_view key = line.substr(0, eq);
-  if (!key.starts_with(parametre)) return std::nullopt;
+  const std::optional<KeyLine> k = key_line(line);
+  if (!k || !k->key.starts_with(parametre)) return std::nullopt;
   matched = true;
-  if (eq == std::string_view::npos || eq + 1 == line.size()) return std::nullopt;
-  return std::string(line.substr(eq + 1));
+  if (!k->value || k->value->empty()) return std::nullopt;
+  return std::string(*k->value);
 }
+
+// The file the job is loaded from: -l's, or --ouvrir's.
+std::string source;
 
 // One lookup whose failure to open ends the batch run: false after the report.
 bool lookup(std::string_view section, std::string_view key, std::string& out) {
-  Lookup found = read_inifile(*inifile, section, key);
+  Lookup found = read_inifile(source, section, key);
   if (!found.opened()) {
     report_error("Erreur ouverture fichier BATCH", found.error);
     return false;
@@ -158,14 +158,22 @@ void report_failure(std::string_view text) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-Lookup read_inifile(const std::string& fileini, std::string_view section,
-                    std::string_view parametre) {
-  Lookup found;
+std::optional<KeyLine> key_line(std::string_view line) {
+  // Leading "=" are skipped before the key, and the key ends at the next "=".
+  std::size_t start = line.find_first_not_of('=');
+  if (start == std::string_view::npos) return std::nullopt;
+  line.remove_prefix(start);
+  KeyLine k;
+  std::size_t eq = line.find('=');
+  k.key = line.substr(0, eq);
+  if (eq != std::string_view::npos) k.value = line.substr(eq + 1);
+  return k;
+}
+
+int walk_section(const std::string& fileini, std::string_view section,
+                 const std::function<bool(std::string_view line)>& take) {
   auto in = textfile::Reader::open(fileini, textfile::Mode::text);
-  if (!in) {
-    found.error = errno ? errno : EIO;
-    return found;
-  }
+  if (!in) return errno ? errno : EIO;
   bool in_section = false;
   while (next_line(*in)) {
     if (!in_section) {
@@ -173,32 +181,52 @@ Lookup read_inifile(const std::string& fileini, std::string_view section,
       continue;
     }
     if (!nom_zone.empty() && nom_zone[0] == '[') break;  // only the first such section
-    bool matched;
-    found.value = match_key(nom_zone, parametre, matched);
-    if (matched) break;
+    if (take(nom_zone)) return 0;
   }
   // A read that failed is no end of the file: the key may stand further on, and taking
   // it as missing would run a different job.
-  if (in->failed()) {
-    found.error = errno ? errno : EIO;
-    found.value.reset();
-  }
+  return in->failed() ? (errno ? errno : EIO) : 0;
+}
+
+Lookup read_inifile(const std::string& fileini, std::string_view section,
+                    std::string_view parametre) {
+  Lookup found;
+  found.error = walk_section(fileini, section, [&](std::string_view line) {
+    bool matched;
+    found.value = match_key(line, parametre, matched);
+    return matched;
+  });
+  if (found.error) found.value.reset();
   return found;
 }
 
+bool settings_lookup(std::string_view section, std::string_view key, std::string& out) {
+  return lookup(section, key, out);
+}
+
+const std::string& settings_source() {
+  return source;
+}
+
 Loaded load_settings() {
+  return load_job(*inifile, true);
+}
+
+Loaded load_job(const std::string& file, bool batch) {
+  source = file;
   if (!load_format() || !load_codage()) return Loaded::failed;
   std::string donnees;
   if (!lookup("fichiers", "donnees", donnees) || !lookup("fichiers", "etiquettes", outputfile))
     return Loaded::failed;
   // -i and -o name the files of this run; -e then saves them.
-  if (input_override) donnees = *input_override;
-  if (output_override) outputfile = *output_override;
+  if (batch && input_override) donnees = *input_override;
+  if (batch && output_override) outputfile = *output_override;
   // Labels sent down a pipe get nothing else: the messages go to standard error instead.
-  if (standard_output_name(outputfile) && !keep_standard_output_for_labels()) {
+  if (batch && standard_output_name(outputfile) && !keep_standard_output_for_labels()) {
     report_error("Erreur sortie ...:", errno);
     return Loaded::failed;
   }
+  if (!load_layout_keys()) return Loaded::failed;
   InputKind kind = open_input(donnees, formatfile);
   switch (kind) {
     case InputKind::not_opened:
@@ -222,7 +250,8 @@ Loaded load_settings() {
     case InputKind::screen:
       break;
   }
-  if (!load_presentation(kind == InputKind::screen) || !load_options()) return Loaded::failed;
+  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options())
+    return Loaded::failed;
   FORMATS = FICHIER = PRESENTATION = 1;
   return Loaded::ready;
 }
@@ -238,9 +267,11 @@ bool write_settings(long imprimees) {
   text += "\n[fichiers]\ndonnees=" + inputfile +
           "\ndelimiteur=" + spec_to_char(delimiteur.value_or("")) + "\netiquettes=" + outputfile +
           "\n";
+  text += layout_lines();
   text += "\n[presentation]\n";
   for (int i = 1; i <= label_lines(maxligeti[f]); ++i)
     text += line_key(i) + "=" + std::string(ALECRAN ? champ[i].view() : place[i].view()) + "\n";
+  text += attribute_lines();
   text += "\n[execution]\nnombre=" + std::to_string(saved_count(imprimees)) + "\n";
   if (!codage.empty()) text += "codage=" + codage + "\n";
   text += option_settings_lines();

@@ -2,6 +2,7 @@
 // The settings file of batch runs: a whole job saved as key=value lines in sections
 // [format], [fichiers], [presentation] and [execution], written at the end of a run
 // (-e) and replayed later without any screen (-l).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ struct Lookup {
 Lookup read_inifile(const std::string& fileini, std::string_view section,
                     std::string_view parametre);
 
+/// A line of a section cut at its first "=" (leading "=" skipped first).
+struct KeyLine {
+  std::string_view key;                   ///< the text before the "="
+  std::optional<std::string_view> value;  ///< the text after it; none without "="
+};
+/// The key and value of line; none for a line made only of "=" characters.
+std::optional<KeyLine> key_line(std::string_view line);
+
+/// Hands take each line (or 99-character piece) of the first section named section of
+/// file fileini, until take returns true or the section ends. Returns 0, or the system's
+/// reason when the file could not be opened or read to the end of the section.
+int walk_section(const std::string& fileini, std::string_view section,
+                 const std::function<bool(std::string_view line)>& take);
+
 /// What became of loading a settings file.
 enum class Loaded {
   ready,   ///< the job is in the job state, format slot 0 selected
@@ -32,6 +47,11 @@ enum class Loaded {
 /// Fills the job state from the settings file named by inifile (-l), reporting on
 /// standard error what could not be opened.
 Loaded load_settings();
+
+/// Fills the job state from the settings file named file: for a batch run (-l, with its
+/// -i and -o, and the labels alone on standard output when that is the output), or to
+/// open the job in the menus (--ouvrir), every step done.
+Loaded load_job(const std::string& file, bool batch);
 
 /// Writes the job of format slot FORMAT, with imprimees as its number of labels, to the
 /// file named by writefile (-e), whole or not at all; false (errno set) when it failed.

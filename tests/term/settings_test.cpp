@@ -286,6 +286,98 @@ TEST_F(SettingsTest, ATabDelimiterIsSavedAsItsEscape) {
   EXPECT_EQ(delimiteur, "\t");
 }
 
+// A fixed-record job keeps its layout file and its displacement: replayed without -f and
+// -d it reads the same records; -f and -d named again hold over the saved ones.
+TEST_F(SettingsTest, AFixedJobKeepsItsLayoutAndDisplacementUnlessTheCommandLineNamesThem) {
+  delimited_job_in_slot2(dir.write("fix.dat", "xxabc1\n"));
+  formatfile = dir.write("format.def", "3;2;\n");
+  ASSERT_EQ(open_input(dir.path("fix.dat"), formatfile), InputKind::fixed);
+  deplacement = 2;
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(1));
+  const std::string saved = slurp(*writefile);
+  EXPECT_NE(saved.find("\r\netiquettes=labels.prn\r\nfichier_format=" + *formatfile +
+                       "\r\ndeplacement=2\r\n\r\n[presentation]"),
+            std::string::npos)
+      << saved;
+
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(FIXED, 1);
+  EXPECT_EQ(formatfile, dir.path("format.def"));
+  EXPECT_EQ(deplacement, 2);
+
+  reset_state();
+  inifile = dir.path("saved.ini");
+  formatfile = dir.write("other.def", "1;1;1;1;\n");
+  deplacement = 0;
+  deplacement_named = true;
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_EQ(nbrechamp, 5) << "the layout named by -f";
+  EXPECT_EQ(deplacement, 0) << "the displacement named by -d";
+}
+
+// Attribute strings are saved as control strings, whatever bytes they hold, and read back
+// as the same bytes; a number no label can print (past the field stores) is not saved.
+TEST_F(SettingsTest, AttributesAreSavedAsControlStringsAndReadBackByteForByte) {
+  delimited_job_in_slot2(dir.write("adr.txt", ""));
+  struct Attribute {
+    int number;
+    std::optional<std::string> on, off;
+    const char* saved;
+  };
+  const Attribute cases[] = {
+      {0,
+       "\x1b"
+       "E",
+       "\x1b"
+       "F",
+       "activation00=\\027E\r\ndesactivation00=\\027F\r\n"},
+      {4, "\\123x", "a\\b", "activation04=\\092123x\r\ndesactivation04=a\\b\r\n"},
+      {12, "=;[\xe9]", "\t\r\n", "activation12==;[\xe9]\r\ndesactivation12=\\009\\013\\010\r\n"},
+      {29, std::nullopt, "\x7f", "activation29=\r\ndesactivation29=\x7f\r\n"},
+  };
+  for (const Attribute& a : cases) {
+    attr[a.number] = '1';
+    avtchamp[a.number] = a.on;
+    aprchamp[a.number] = a.off;
+  }
+  attr[30] = '1';  // past the 29 field stores of tavuunx
+  avtchamp[30] = "x";
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(1));
+  const std::string saved = slurp(*writefile);
+  std::string lines;
+  for (const Attribute& a : cases) lines += a.saved;
+  EXPECT_NE(saved.find("ligne03=3+4\r\n" + lines + "\r\n[execution]"), std::string::npos) << saved;
+
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  for (const Attribute& a : cases) {
+    EXPECT_EQ(attr[a.number], '1') << a.number;
+    EXPECT_EQ(avtchamp[a.number], a.on) << a.number;
+    EXPECT_EQ(aprchamp[a.number], a.off) << a.number;
+  }
+  for (int n : {1, 30}) EXPECT_EQ(attr[n], 0) << n;
+}
+
+// A settings file of old, with neither the layout nor the attribute keys, reads as it
+// always did: no layout but -f's, no displacement but -d's, no attribute.
+TEST_F(SettingsTest, AnOldFileWithoutTheNewKeysReadsAsBefore) {
+  std::string data = dir.write("fix.dat", "abc1\n");
+  deplacement = 3;
+  deplacement_named = true;
+  ASSERT_EQ(load(format_section(1) + "[fichiers]\ndonnees=" + data +
+                 "\ndelimiteur=1\netiquettes=o\n[presentation]\nligne01=1\n"),
+            Loaded::ready);
+  EXPECT_EQ(FIXED, 0);
+  EXPECT_FALSE(formatfile);
+  EXPECT_EQ(deplacement, 3);
+  for (int n = 0; n < NATTR; ++n) ASSERT_EQ(attr[n], 0) << n;
+}
+
 TEST_F(SettingsTest, ScreenJobSavesTheTypedTextsAndAtMostTwentyNineLines) {
   maxligeti[0] = 40;
   inputfile = "ECRAN";

@@ -1,0 +1,68 @@
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/edition.h"
+#include "engine/core/number.h"
+#include "engine/job/control.h"
+#include "engine/job/job.h"
+#include "engine/settings/job_keys.h"
+#include "engine/settings/settings.h"
+
+namespace {
+
+constexpr std::string_view kOn = "activation", kOff = "desactivation";
+
+// Numbers past the last field store are never printed: a label has no such line or field.
+int last_printable() {
+  const int stores = edition().field_stores;
+  return stores < edition().attr_count - 1 ? stores : edition().attr_count - 1;
+}
+
+std::string number_key(std::string_view name, int n) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", n);
+  return std::string(name) + digits;
+}
+
+// The attribute number a key names after name ("activation07": 7); none for another key.
+std::optional<int> numbered(std::string_view key, std::string_view name) {
+  if (!key.starts_with(name) || key.size() != name.size() + 2) return std::nullopt;
+  const std::string_view digits = key.substr(name.size());
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  return read_int16(digits);
+}
+
+}  // namespace
+
+std::string attribute_lines() {
+  std::string text;
+  for (int n = 0; n <= last_printable(); ++n) {
+    if (!attribute_on(n, edition().windowed)) continue;
+    text += number_key(kOn, n) + "=" + spec_to_char(avtchamp[n].value_or("")) + "\n";
+    text += number_key(kOff, n) + "=" + spec_to_char(aprchamp[n].value_or("")) + "\n";
+  }
+  return text;
+}
+
+bool load_attribute_keys() {
+  // As with every other key, the first line of a key is the one that counts.
+  bool taken[2][NATTR] = {};
+  const int err = walk_section(settings_source(), "presentation", [&](std::string_view line) {
+    const std::optional<KeyLine> k = key_line(line);
+    if (!k || !k->value) return false;
+    for (int s = 0; s < 2; ++s) {
+      const std::optional<int> n = numbered(k->key, s == 0 ? kOn : kOff);
+      if (!n || *n >= edition().attr_count || taken[s][*n]) continue;
+      taken[s][*n] = true;
+      attr[*n] = '1';
+      (s == 0 ? avtchamp : aprchamp)[*n] = char_to_spec(*k->value);
+    }
+    return false;
+  });
+  if (err) report_error("Erreur ouverture fichier BATCH", err);
+  return err == 0;
+}
