@@ -45,6 +45,7 @@ std::optional<std::string> input_override, output_override;
 bool asked_help = false, asked_version = false;
 std::optional<std::string> codage_option;
 std::optional<std::string> delimiteur_option;
+std::optional<std::string> ouvrir_option;
 
 LIGNE impr[NPLACE];
 int lgattr[NPLACE];
@@ -73,6 +74,7 @@ void reset_state() {
   else
     delimiteur.reset();
   delimiteur_option.reset();
+  ouvrir_option.reset();
   formatfile.reset();
   for (auto& w : lc) w = 0;
   nbrechamp = 0;

@@ -17,6 +17,7 @@
 #include "engine/job/long_options.h"
 #include "engine/records/presentation.h"
 #include "engine/run/run.h"
+#include "engine/settings/settings.h"
 #include "win/files_window.h"
 #include "win/formats_path.h"
 #include "win/formats_window.h"
@@ -85,6 +86,15 @@ bool wrote_to_device() {
   return stat(outputfile.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+// With -e, the job is saved once its labels are out, as tavuunx saves it.
+bool save_job(MessagePlace& place, long imprimees) {
+  if (!writefile || write_settings(imprimees)) return true;
+  place.refuse(
+      "Erreur \x82"
+      "criture fichier BATCH");
+  return false;
+}
+
 void execution_step(const Session& s) {
   if (FICHIER == 0) {
     show_message(s.menu, "Fichiers omis..");
@@ -94,7 +104,8 @@ void execution_step(const Session& s) {
     show_message(s.menu, "Presentation omise..");
   } else {
     MenuMessagePlace place(s.menu, s.dev);
-    execution(place, RunSteps{s.displacement, {}});
+    execution(place, RunSteps{s.displacement,
+                              [&place](long imprimees) { return save_job(place, imprimees); }});
     if (wrote_to_device()) scredraw();
   }
 }
@@ -124,6 +135,17 @@ void run_step(Session& s) {
   }
 }
 
+// --ouvrir: every step filled from the saved job. The layout file and the displacement
+// named on the command line hold over the saved ones; the saved ones become the job's,
+// for a Files step or a printing run.
+bool open_saved_job(Session& s) {
+  deplacement_named = s.displacement.has_value();
+  if (load_job(*ouvrir_option, false) != Loaded::ready) return false;
+  if (!s.pathname) s.pathname = formatfile;
+  if (!s.displacement && FIXED) s.displacement = "d=" + std::to_string(deplacement);
+  return true;
+}
+
 // The fresh job of a new program: every field store empty, no attribute set.
 void start_job() {
   set_edition(windowed_edition);
@@ -150,6 +172,7 @@ int tavu_main(int argc, char** argv) {
   if (argc > first) s.pathname = argv[first];
   formatfile = s.pathname;  // the job's layout file, which no output may print over
   if (argc > first + 1) s.displacement = argv[first + 1];
+  if (ouvrir_option && !open_saved_job(s)) return 1;
 
   int mode = 0, columns = 0, page = 0;
   s.dev = scmode(&mode, &columns, &page);

@@ -1,7 +1,9 @@
 #include "win/usage.h"
 
 #include <cstdio>
+#include <string_view>
 
+#include "engine/job/job.h"
 #include "engine/job/long_options.h"
 
 namespace {
@@ -13,12 +15,14 @@ constexpr const char* kVersion = "2.08";
 // Plain ASCII: this text may go down a pipe, where no screen turns code page 437 into
 // the terminal's characters.
 constexpr const char* kUsage =
-    "Usage : tavu [OPTION...] [FORMAT.DEF [d=DEPLACEMENT]]\n"
+    "Usage : tavu [OPTION...] [-e TRAVAIL.INI] [FORMAT.DEF [d=DEPLACEMENT]]\n"
     "Imprime des etiquettes cote a cote sur des planches d'etiquettes, par des menus et des\n"
     "fenetres dans un terminal d'au moins 80 colonnes sur 25 lignes.\n"
     "\n"
     "  FORMAT.DEF           fichier format : largeurs des champs des enregistrements fixes\n"
     "  d=DEPLACEMENT        octets sautes avant le tout premier enregistrement\n"
+    "  -e FICHIER           fichier BATCH a creer a la fin de chaque impression (pour\n"
+    "                       tavuunx -l, ou tavu --ouvrir=), avant FORMAT.DEF\n"
     "Options (avant FORMAT.DEF) :\n";
 
 constexpr const char* kRest =
@@ -31,6 +35,8 @@ constexpr const char* kRest =
     "Exemples :\n"
     "  tavu                      enregistrements delimites ou etiquettes tapees a l'ecran\n"
     "  tavu format.def d=120     enregistrements fixes, 120 octets sautes d'abord\n"
+    "  tavu -e travail.ini       le travail enregistre a la fin de chaque impression\n"
+    "  tavu --ouvrir=travail.ini le meme travail, a imprimer ou a changer\n"
     "\n"
     "Voir man tavu.\n";
 
@@ -39,6 +45,13 @@ constexpr const char* kRest =
 int take_leading_options(int argc, char** argv) {
   int n = 0;
   while (1 + n < argc) {
+    // -e names the settings file written at the end of each printing run, as in
+    // tavuunx; the first one given holds.
+    if (std::string_view(argv[1 + n]) == "-e" && 2 + n < argc) {
+      if (!writefile) writefile = argv[2 + n];
+      n += 2;
+      continue;
+    }
     LongWord w = take_long_option(argv[1 + n]);
     if (w == LongWord::other) break;
     if (w != LongWord::taken) {

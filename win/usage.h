@@ -1,10 +1,10 @@
 #pragma once
 // What tavu says about how to start it: --help, --version and a refused option.
 
-/// Takes the long options standing before tavu's own arguments; returns how many words
-/// they took (argv[1 + n] is then the first argument of the old command line), or -1
-/// when one was refused or is unknown (a word there that begins with "--" and names no
-/// long option), reported on standard error.
+/// Takes the long options standing before tavu's own arguments, and -e with the settings
+/// file after it (writefile); returns how many words they took (argv[1 + n] is then the first
+/// argument of the old command line), or -1 when one was refused or is unknown (a word there that
+/// begins with "--" and names no long option), reported on standard error.
 int take_leading_options(int argc, char** argv);
 
 /// Writes the usage, the options and an example of each way of running to standard

@@ -42,6 +42,13 @@ bool take_delimiteur(std::string_view value) {
   return true;
 }
 
+// The first one given holds, as for the other options of the program.
+bool take_ouvrir(std::string_view value) {
+  if (value.empty()) return false;
+  if (!ouvrir_option) ouvrir_option = std::string(value);
+  return true;
+}
+
 // The options of the whole program rather than of its job, listed first by --help.
 constexpr LongOption kProgramOptions[] = {
     {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr},
@@ -51,6 +58,8 @@ constexpr LongOption kProgramOptions[] = {
      take_codage, nullptr},
     {"delimiteur", "X", "delimiteur des champs (\\009 pour une tabulation)", take_delimiteur,
      nullptr},
+    {"ouvrir", "TRAVAIL.INI", "ouvre dans les menus le travail enregistre (-e) dans TRAVAIL.INI",
+     take_ouvrir, nullptr},
 };
 
 std::vector<LongOption> every_long_option() {

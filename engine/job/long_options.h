@@ -35,6 +35,9 @@ extern std::optional<std::string> codage_option;
 /// The delimiter named on the command line (--delimiteur, a control string decoded to its
 /// one byte), if any: the job's delimiter from the start, holding over a settings file's.
 extern std::optional<std::string> delimiteur_option;
+/// The settings file named by --ouvrir, if any: the job it holds is opened in the menus,
+/// every step filled from it.
+extern std::optional<std::string> ouvrir_option;
 
 /// The delimiter a Files step stores for the entry typed: that text, or, for an empty
 /// entry, the delimiter named on the command line (an empty one without it).
