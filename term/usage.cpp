@@ -18,6 +18,7 @@ constexpr const char* kVersion = "3.00";
 // Texts in plain ASCII, as all of this program's texts.
 constexpr const char* kUsage =
     "Usage : tavuunx [-f FORMAT.DEF] [-d DEPLACEMENT] [-e TRAVAIL.INI]\n"
+    "        tavuunx --ouvrir=TRAVAIL.INI [-f FORMAT.DEF] [-d DEPLACEMENT] [-e TRAVAIL.INI]\n"
     "        tavuunx -l TRAVAIL.INI [-i DONNEES] [-o SORTIE] [-f FORMAT.DEF] [-d DEPLACEMENT]\n"
     "                [-e TRAVAIL.INI]\n"
     "Imprime des etiquettes cote a cote sur des planches d'etiquettes : par les menus a\n"
@@ -27,13 +28,17 @@ constexpr const char* kUsage =
     "  -f FICHIER           fichier format : largeurs des champs des enregistrements fixes\n"
     "  -d NOMBRE            deplacement avant de traiter le tout premier enregistrement\n"
     "  -l FICHIER           fichier BATCH a lire : imprime le travail sans ecran\n"
-    "  -e FICHIER           fichier BATCH a creer a la fin de chaque impression\n"
+    "  -e FICHIER           fichier BATCH a creer a la fin de chaque impression (le\n"
+    "                       travail entier, fichier format et deplacement compris)\n"
     "  -i FICHIER           avec -l : fichier de donnees a la place de donnees=\n"
     "  -o SORTIE            avec -l : sortie a la place de etiquettes=\n"
     "  -c DONNEES[:IMPR]    codage des donnees et de l'imprimante (comme --codage=)\n";
 
 constexpr const char* kOutputs =
     "\n"
+    "Formats : formats.txt du dossier courant, sinon $XDG_CONFIG_HOME/tavu/formats.txt\n"
+    "(~/.config/tavu/), sinon ceux installes (../share/tavu/formats.txt depuis le dossier\n"
+    "du programme) ; un nouveau format va dans formats.txt du dossier courant.\n"
     "Sorties : un fichier ou un peripherique (/dev/usb/lp0) ; - pour la sortie standard\n"
     "(avec -l ; les messages vont alors sur la sortie d'erreur) ; PRN, LPT1, LPT2, LPT3 pour\n"
     "l'imprimante, par lp -o raw (file d'impression : TAVU_PRN, TAVU_LPT1 ... ou\n"
@@ -43,6 +48,8 @@ constexpr const char* kOutputs =
     "  tavuunx                                  les menus\n"
     "  tavuunx -e travail.ini                   les menus, le travail enregistre a la fin\n"
     "  tavuunx -l travail.ini                   le travail enregistre, imprime sans ecran\n"
+    "  tavuunx --ouvrir=travail.ini -e travail.ini\n"
+    "                                           le meme travail aux menus, a changer\n"
     "  tavuunx -l travail.ini -i mars.txt -o - | lp -o raw\n"
     "                                           le meme travail, d'autres donnees, par lp\n"
     "  tavuunx -l fixe.ini -f format.def -d 120 des enregistrements fixes, 120 octets sautes\n"

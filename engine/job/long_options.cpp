@@ -58,8 +58,7 @@ constexpr LongOption kProgramOptions[] = {
      take_codage, nullptr},
     {"delimiteur", "X", "delimiteur des champs (\\009 pour une tabulation)", take_delimiteur,
      nullptr},
-    {"ouvrir", "TRAVAIL.INI", "ouvre dans les menus le travail enregistre (-e) dans TRAVAIL.INI",
-     take_ouvrir, nullptr},
+    {"ouvrir", "TRAVAIL.INI", "ouvre aux menus le travail enregistre par -e", take_ouvrir, nullptr},
 };
 
 std::vector<LongOption> every_long_option() {

@@ -88,7 +88,9 @@ TEST_F(Installed, ManualPagesRenderWithoutWarningsAndHoldEverySection) {
                           "[fichiers]",        "donnees",         "delimiteur",
                           "etiquettes",        "[presentation]",  "ligne01",
                           "[execution]",       "nombre",          "codage",
-                          "-i fichier",        "-o sortie",       "-c données"})
+                          "-i fichier",        "-o sortie",       "-c données",
+                          "fichier_format",    "deplacement",     "activationNN",
+                          "desactivationNN",   "--ouvrir=fichier"})
     EXPECT_NE(r.out.find(key), std::string::npos) << key;
 }
 
