@@ -65,6 +65,13 @@ std::string job_state() {
        '\n';
   if (!ALECRAN && !FIXED) s += text(delimiteur.value_or("(none)"));
   for (int i = 1; i < NPLACE; ++i) s += text(place[i].view()) + text(champ[i].view());
+  // The layout file and the displacement serve fixed records only, and only those are saved.
+  if (FIXED) s += text(formatfile.value_or("(none)")) + std::to_string(deplacement) + '\n';
+  // Attribute strings hold any byte but zero, and come back exactly.
+  for (int n = 0; n < NATTR; ++n)
+    if (attr[n])
+      s += std::to_string(n) + '=' + avtchamp[n].value_or("(none)") + '\n' +
+           aprchamp[n].value_or("(none)") + '\n';
   return s;
 }
 

@@ -46,10 +46,11 @@ int take_leading_options(int argc, char** argv) {
   int n = 0;
   while (1 + n < argc) {
     // -e names the settings file written at the end of each printing run, as in
-    // tavuunx; the first one given holds.
-    if (std::string_view(argv[1 + n]) == "-e" && 2 + n < argc) {
-      if (!writefile) writefile = argv[2 + n];
-      n += 2;
+    // tavuunx: the first one given holds, and one in the last place, with no name after
+    // it, is passed over.
+    if (std::string_view(argv[1 + n]) == "-e") {
+      if (2 + n < argc && !writefile) writefile = argv[2 + n];
+      n += 2 + n < argc ? 2 : 1;
       continue;
     }
     LongWord w = take_long_option(argv[1 + n]);

@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::string_view kOn = "activation", kOff = "desactivation";
 
+// An attribute string is written with an escape for each control byte, four times as long
+// as the bytes it stands for: its lines are read whole, not in the 99-character pieces of
+// the older keys, so that whatever was loaded is written and loaded back the same.
+constexpr std::size_t kLongestLine = 1 << 16;
+
 // Numbers past the last field store are never printed: a label has no such line or field.
 int last_printable() {
   const int stores = edition().field_stores;
@@ -51,18 +56,21 @@ std::string attribute_lines() {
 bool load_attribute_keys() {
   // As with every other key, the first line of a key is the one that counts.
   bool taken[2][NATTR] = {};
-  const int err = walk_section(settings_source(), "presentation", [&](std::string_view line) {
-    const std::optional<KeyLine> k = key_line(line);
-    if (!k || !k->value) return false;
-    for (int s = 0; s < 2; ++s) {
-      const std::optional<int> n = numbered(k->key, s == 0 ? kOn : kOff);
-      if (!n || *n >= edition().attr_count || taken[s][*n]) continue;
-      taken[s][*n] = true;
-      attr[*n] = '1';
-      (s == 0 ? avtchamp : aprchamp)[*n] = char_to_spec(*k->value);
-    }
-    return false;
-  });
+  const int err = walk_section(
+      settings_source(), "presentation",
+      [&](std::string_view line) {
+        const std::optional<KeyLine> k = key_line(line);
+        if (!k || !k->value) return false;
+        for (int s = 0; s < 2; ++s) {
+          const std::optional<int> n = numbered(k->key, s == 0 ? kOn : kOff);
+          if (!n || *n > last_printable() || taken[s][*n]) continue;
+          taken[s][*n] = true;
+          attr[*n] = '1';
+          (s == 0 ? avtchamp : aprchamp)[*n] = char_to_spec(*k->value);
+        }
+        return false;
+      },
+      kLongestLine);
   if (err) report_error("Erreur ouverture fichier BATCH", err);
   return err == 0;
 }

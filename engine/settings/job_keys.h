@@ -24,6 +24,7 @@ bool load_layout_keys();
 /// attribute set that a label can print (numbers 0 to the last field store), their
 /// strings written as control strings, so that any byte reads back as it was.
 std::string attribute_lines();
-/// Sets the attributes saved: each number that has either key, within the edition's
-/// attribute numbers; false when the file could not be read (reported).
+/// Sets the attributes saved: each number that has either key, from 0 to the last field
+/// store (the numbers attribute_lines writes); false when the file could not be read
+/// (reported).
 bool load_attribute_keys();

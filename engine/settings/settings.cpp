@@ -28,8 +28,8 @@ constexpr std::size_t kLinePiece = 99;
 
 // Reads the next line (or piece) into nom_zone without its line end. A carriage return
 // before the line feed comes from an editor of another system and is no part of the text.
-bool next_line(textfile::Reader& in) {
-  if (!in.read_line(nom_zone, kLinePiece)) return false;
+bool next_line(textfile::Reader& in, std::size_t longest) {
+  if (!in.read_line(nom_zone, longest)) return false;
   if (!nom_zone.empty() && nom_zone.back() == '\n') nom_zone.pop_back();
   while (!nom_zone.empty() && nom_zone.back() == '\r') nom_zone.pop_back();
   return true;
@@ -171,11 +171,11 @@ std::optional<KeyLine> key_line(std::string_view line) {
 }
 
 int walk_section(const std::string& fileini, std::string_view section,
-                 const std::function<bool(std::string_view line)>& take) {
+                 const std::function<bool(std::string_view line)>& take, std::size_t longest) {
   auto in = textfile::Reader::open(fileini, textfile::Mode::text);
   if (!in) return errno ? errno : EIO;
   bool in_section = false;
-  while (next_line(*in)) {
+  while (next_line(*in, longest)) {
     if (!in_section) {
       in_section = opens_section(nom_zone, section);
       continue;
@@ -191,11 +191,14 @@ int walk_section(const std::string& fileini, std::string_view section,
 Lookup read_inifile(const std::string& fileini, std::string_view section,
                     std::string_view parametre) {
   Lookup found;
-  found.error = walk_section(fileini, section, [&](std::string_view line) {
-    bool matched;
-    found.value = match_key(line, parametre, matched);
-    return matched;
-  });
+  found.error = walk_section(
+      fileini, section,
+      [&](std::string_view line) {
+        bool matched;
+        found.value = match_key(line, parametre, matched);
+        return matched;
+      },
+      kLinePiece);
   if (found.error) found.value.reset();
   return found;
 }

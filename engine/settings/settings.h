@@ -32,11 +32,12 @@ struct KeyLine {
 /// The key and value of line; none for a line made only of "=" characters.
 std::optional<KeyLine> key_line(std::string_view line);
 
-/// Hands take each line (or 99-character piece) of the first section named section of
-/// file fileini, until take returns true or the section ends. Returns 0, or the system's
-/// reason when the file could not be opened or read to the end of the section.
+/// Hands take each line (or piece of at most longest characters) of the first section
+/// named section of file fileini, line end excluded, until take returns true or the
+/// section ends. Returns 0, or the system's reason when the file could not be opened or
+/// read to the end of the section.
 int walk_section(const std::string& fileini, std::string_view section,
-                 const std::function<bool(std::string_view line)>& take);
+                 const std::function<bool(std::string_view line)>& take, std::size_t longest);
 
 /// What became of loading a settings file.
 enum class Loaded {

@@ -169,6 +169,7 @@ TEST_F(OptionsTest, HelpListsTheProgramsOptionsThenTheJobsInTheirOrder) {
             "  --version            affiche le nom et la version du programme et s'arrete\n"
             "  --codage=DONNEES[:IMPR] codage des donnees, de l'imprimante : utf8, cp850...\n"
             "  --delimiteur=X       delimiteur des champs (\\009 pour une tabulation)\n"
+            "  --ouvrir=TRAVAIL.INI ouvre aux menus le travail enregistre par -e\n"
             "  --debut=N            commence a la position N de la premiere page\n"
             "  --copies=K           imprime K fois de suite chaque etiquette\n"
             "  --compacter          omet les lignes dont tous les champs sont vides\n"

@@ -35,10 +35,12 @@ TEST(TavuStart, HelpAndVersionComeBeforeTheOldArgumentsAndNeedNoTerminal) {
   Ran help = shell_run("\"" + d.program() + "\" --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("Usage : tavu [OPTION...] [FORMAT.DEF [d=DEPLACEMENT]]\n"));
+  EXPECT_TRUE(help.out.starts_with(
+      "Usage : tavu [OPTION...] [-e TRAVAIL.INI] [FORMAT.DEF [d=DEPLACEMENT]]\n"));
   for (const LongOption& o : long_options())
     EXPECT_NE(help.out.find(std::string("  --") + o.name), std::string::npos) << o.name;
-  for (const char* example : {"\n  tavu   ", "\n  tavu format.def d=120 "})
+  for (const char* example :
+       {"\n  tavu   ", "\n  tavu format.def d=120 ", "\n  tavu --ouvrir=", "\n  tavu -e "})
     EXPECT_NE(help.out.find(example), std::string::npos) << example;
 
   Ran version = shell_run("\"" + d.program() + "\" --version format.def d=3");
