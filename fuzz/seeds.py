@@ -186,7 +186,10 @@ def settings():
               for name in ("delimited.ini", "fixed.ini", "screen.ini")]
     files += [b"[format]\nmarge=3\nmargeplus=4\n[format]\nnbre_lignes=2\n",
               b"[presentation]\nligne1=x\n===\n=a=b\n[fichiers\n",
-              b"[format]\nlibelle=" + b"L" * 150 + b"\ninit_debut_page=" + b"\\027" * 40 + b"\n"]
+              b"[format]\nlibelle=" + b"L" * 150 + b"\ninit_debut_page=" + b"\\027" * 40 + b"\n",
+              b"[format]\nnbre_lignes=2\n[fichiers]\ndonnees=\nfichier_format=format.def\n"
+              b"deplacement=6\n[presentation]\nligne01=a\nactivation01=\\027E\n"
+              b"desactivation01=" + b"\\001" * 30 + b"\nactivation07==\\092x\nactivation07=y\n"]
     n = 0
     for data in files:
         if data is None:
