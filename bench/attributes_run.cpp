@@ -1,5 +1,5 @@
 // A benchmark's own program: the batch run of tavuunx -l (the same start, the same
-// loading and printing), with one thing more that no settings file can carry: an
+// loading and printing), with one thing more that the bench job file does not carry: an
 // attribute on fields 2 and 4, switched on by "\027E" before each of them and off by
 // "\027F" after it, as the attribute dialog would have taken them. scripts/bench times
 // it beside tavuunx; it is neither installed nor one of the tests' programs.
