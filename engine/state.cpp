@@ -5,6 +5,7 @@
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
 #include "engine/job/options.h"
+#include "engine/job/page_setup.h"
 #include "engine/records/presentation.h"
 
 std::string libelle[NSLOTS];
@@ -107,5 +108,6 @@ void reset_state() {
   reset_codage();
 
   reset_job_options();
+  reset_page_setup();
   reset_header();
 }

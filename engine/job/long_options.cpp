@@ -51,20 +51,23 @@ bool take_ouvrir(std::string_view value) {
 
 // The options of the whole program rather than of its job, listed first by --help.
 constexpr LongOption kProgramOptions[] = {
-    {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr},
+    {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr, nullptr},
     {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version,
-     nullptr},
+     nullptr, nullptr},
     {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
-     take_codage, nullptr},
+     take_codage, nullptr, nullptr},
     {"delimiteur", "X", "delimiteur des champs (\\009 pour une tabulation)", take_delimiteur,
+     nullptr, nullptr},
+    {"ouvrir", "TRAVAIL.INI", "ouvre aux menus le travail enregistre par -e", take_ouvrir, nullptr,
      nullptr},
-    {"ouvrir", "TRAVAIL.INI", "ouvre aux menus le travail enregistre par -e", take_ouvrir, nullptr},
 };
 
 std::vector<LongOption> every_long_option() {
   std::vector<LongOption> all(std::begin(kProgramOptions), std::end(kProgramOptions));
   for (const JobOption& o : job_option_table())
-    all.push_back({o.key, shown_value(o), o.help, nullptr, &o});
+    all.push_back({o.key, shown_value(o), o.help, nullptr, &o, nullptr});
+  for (const PageOption& o : page_option_table())
+    all.push_back({o.key, o.value, o.help, nullptr, nullptr, &o});
   return all;
 }
 
@@ -107,6 +110,16 @@ std::string_view option_name(std::string_view word) {
   return word.substr(0, word.find('='));
 }
 
+// What a page's long option wants instead of the value of word; null for any other word.
+const char* page_wanted(std::string_view word) {
+  const PageOption* page = find_page_option(option_name(word));
+  if (!page) return nullptr;
+  const std::size_t eq = word.find('=');
+  std::optional<std::string_view> value;
+  if (eq != std::string_view::npos) value = word.substr(eq + 1);
+  return page_value_wanted(*page, value);
+}
+
 }  // namespace
 
 std::span<const LongOption> long_options() {
@@ -123,6 +136,7 @@ LongWord take_long_option(std::string_view word) {
   for (const LongOption& o : long_options()) {
     if (word.substr(0, eq) != o.name) continue;
     if (o.job) return taken_if(take_job_option(*o.job, value));
+    if (o.page) return taken_if(take_page_option(*o.page, value).empty());
     if (value.has_value() != (o.value != nullptr)) return LongWord::refused;
     return taken_if(o.take(value.value_or("")));
   }
@@ -132,12 +146,15 @@ LongWord take_long_option(std::string_view word) {
 const LongOption* nearest_long_option(std::string_view word) {
   const std::string_view name = option_name(word);
   if (name.empty()) return nullptr;
-  constexpr std::size_t kNear = 2;
+  constexpr std::size_t kNear = 2, kFar = 1000;
   const LongOption* nearest = nullptr;
   std::size_t best = 0;
   for (const LongOption& o : long_options()) {
-    const std::size_t d = edit_distance(name, o.name);
-    if (d > kNear && !begins_with(o.name, name) && !begins_with(name, o.name)) continue;
+    // A name the word begins is nearer than any other: "--d" means --debut rather than
+    // --pdf, one letter from it though they are.
+    const bool begun = begins_with(o.name, name);
+    const std::size_t d = edit_distance(name, o.name) + (begun ? 0 : kFar);
+    if (!begun && d > kFar + kNear && !begins_with(name, o.name)) continue;
     if (!nearest || d < best) {
       nearest = &o;
       best = d;
@@ -148,6 +165,9 @@ const LongOption* nearest_long_option(std::string_view word) {
 
 std::string refusal_line(std::string_view program, std::string_view word, LongWord why) {
   const std::string p(program), w(word);
+  if (why == LongWord::refused)
+    if (const char* wanted = page_wanted(word))
+      return p + ": option refusee : " + w + " (attendu : " + wanted + ")\n";
   if (why != LongWord::unknown) return p + ": option refusee : " + w + " (voir " + p + " --help)\n";
   if (const LongOption* meant = nearest_long_option(word))
     return p + ": option inconnue : " + w + " (voulez-vous dire --" + meant->name + " ?)\n";

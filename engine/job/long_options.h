@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/job/options.h"
+#include "engine/job/page_setup.h"
 
 /// One long option.
 struct LongOption {
@@ -21,10 +22,12 @@ struct LongOption {
   /// Takes a program option's value (empty for one without); false when refused. Null for
   /// an option of the job, which its row takes.
   bool (*take)(std::string_view value);
-  const JobOption* job;  ///< the row of a job's option; null for the program's own
+  const JobOption* job;    ///< the row of a job's option; null for the program's own
+  const PageOption* page;  ///< the row of a page's geometry ([impression]); null otherwise
 };
 
-/// Every long option, in the order --help lists them: the program's, then the job's.
+/// Every long option, in the order --help lists them: the program's, the job's, then the
+/// pages'.
 std::span<const LongOption> long_options();
 
 /// Set by --help and --version.
@@ -56,7 +59,8 @@ LongWord take_long_option(std::string_view word);
 /// The long option a mistyped word most likely meant ("--copie=3": copies): one whose name
 /// is at most two letters away from the word's (changed, added or left out, letter case
 /// aside), or one the word's name begins or that begins it; the nearest of them, the first
-/// in the table on a tie. Null when none is near.
+/// in the table on a tie, one whose name the word begins before any other. Null when none
+/// is near.
 const LongOption* nearest_long_option(std::string_view word);
 
 /// The line, line end included, that tells why word was not taken (why is refused or

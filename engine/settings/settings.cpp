@@ -16,6 +16,7 @@
 #include "engine/job/sheet.h"
 #include "engine/records/input.h"
 #include "engine/run/output.h"
+#include "engine/settings/impression_keys.h"
 #include "engine/settings/job_keys.h"
 
 std::string nom_zone;
@@ -253,7 +254,8 @@ Loaded load_job(const std::string& file, bool batch) {
     case InputKind::screen:
       break;
   }
-  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options())
+  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options() ||
+      !load_impression_keys())
     return Loaded::failed;
   FORMATS = FICHIER = PRESENTATION = 1;
   return Loaded::ready;
@@ -278,6 +280,7 @@ bool write_settings(long imprimees) {
   text += "\n[execution]\nnombre=" + std::to_string(saved_count(imprimees)) + "\n";
   if (!codage.empty()) text += "codage=" + codage + "\n";
   text += option_settings_lines();
+  text += impression_section();
   return out->write(text) && out->commit();
 }
 

@@ -174,7 +174,12 @@ TEST_F(OptionsTest, HelpListsTheProgramsOptionsThenTheJobsInTheirOrder) {
             "  --copies=K           imprime K fois de suite chaque etiquette\n"
             "  --compacter          omet les lignes dont tous les champs sont vides\n"
             "  --csv                lit les champs entre guillemets (exports de tableur)\n"
-            "  --entete             1er enregistrement : noms des champs, non imprime\n");
+            "  --entete             1er enregistrement : noms des champs, non imprime\n"
+            "  --cpi=N              pages : caracteres par pouce (10 ; decimales permises)\n"
+            "  --lpi=N              pages : lignes par pouce (6 ; decimales permises)\n"
+            "  --papier=P           pages : A4, A5, A3, Letter, Legal ou LxHmm (100x150mm)\n"
+            "  --decalage=X,Y       pages : decalage en mm, a droite et vers le bas (0,0)\n"
+            "  --pdf                toute sortie en PDF (-, PRN et LPTn aussi)\n");
 }
 
 // A value of the option's kind other than its default.

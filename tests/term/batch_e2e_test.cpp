@@ -453,3 +453,49 @@ TEST_F(BatchTest, RefusedOptionsEndWithStatus1AndPrintNothing) {
     EXPECT_FALSE(fs::exists(dir.path("etiquettes.prn")));
   }
 }
+
+TEST_F(BatchTest, PageGeometryIsSavedAndReplayedTheCommandLineHoldingOverIt) {
+  const std::string section =
+      "[impression]\r\ncpi=11.9743\r\nlpi=5.6444\r\npapier=100x150mm\r\ndecalage=-1.5,2\r\n";
+  run({"-l", "delimited.ini", "--cpi=11.9743", "--lpi=5.6444", "--papier=100x150mm",
+       "--decalage=-1.5,2", "-e", "saved.ini"});
+  ASSERT_TRUE(session->exited_with(0));
+  EXPECT_NE(slurp(dir.path("saved.ini")).find("\r\n\r\n" + section), std::string::npos);
+  // Replayed, the job saves the same geometry again; a value of the command line holds
+  // over the file's.
+  run({"-l", "saved.ini", "-e", "again.ini"});
+  ASSERT_TRUE(session->exited_with(0));
+  EXPECT_NE(slurp(dir.path("again.ini")).find(section), std::string::npos);
+  run({"-l", "saved.ini", "--cpi=15", "-e", "again.ini"});
+  ASSERT_TRUE(session->exited_with(0));
+  EXPECT_NE(slurp(dir.path("again.ini")).find("[impression]\r\ncpi=15\r\nlpi=5.6444\r\n"),
+            std::string::npos);
+  // A job printed at the defaults saves no such section.
+  run({"-l", "delimited.ini", "-e", "plain.ini"});
+  EXPECT_EQ(slurp(dir.path("plain.ini")).find("[impression]"), std::string::npos);
+}
+
+TEST_F(BatchTest, RefusedPageGeometryEndsWithStatus1AndPrintsNothing) {
+  struct Case {
+    std::string arg, section, message;
+  } cases[] = {
+      {"--cpi=0", "", "tavuunx: option refusee : --cpi=0 (attendu : un nombre de 1 a 100)"},
+      {"--papier=B4", "",
+       "tavuunx: option refusee : --papier=B4 (attendu : A4, A5, A3, Letter, Legal ou Lx"},
+      {"", "lpi=six", "Option lpi refusee : six (attendu : un nombre de 1 a 100)"},
+      {"", "decalage=2", "Option decalage refusee : 2 (attendu : X,Y en mm, de -100 a 100)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string job = slurp(dir.path("delimited.ini"));
+    if (!c.section.empty()) job += "\r\n[impression]\r\n" + c.section + "\r\n";
+    dir.write("refused.ini", job);
+    std::vector<std::string> args{"-l", "refused.ini", "-e", "saved.ini"};
+    if (!c.arg.empty()) args.push_back(c.arg);
+    run(args);
+    EXPECT_TRUE(session->exited_with(1));
+    EXPECT_EQ(session->row(1), c.message);
+    EXPECT_FALSE(fs::exists(dir.path("etiquettes.prn")));
+    EXPECT_FALSE(fs::exists(dir.path("saved.ini")));
+  }
+}
