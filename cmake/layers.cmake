@@ -15,6 +15,8 @@
 #   win/kit/  the window kit
 #   term/     tavuunx      win/  tavu
 #   bench/    programs of the benchmarks, over tavuunx's own parts
+#   pages/    the page module (cairo), which knows of the programs only the calls between
+#             them (engine/run/page_abi.h)
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
@@ -33,7 +35,8 @@ set(TAVU_LAYERS
   "win/kit|console,text"
   "term|${TAVU_ENGINE},console,text"
   "win|win/kit,${TAVU_ENGINE},console,text"
-  "bench|term,${TAVU_ENGINE}")
+  "bench|term,${TAVU_ENGINE}"
+  "pages|engine/run")
 
 if(NOT DEFINED TAVU_SOURCE_DIR)
   set(TAVU_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -320,6 +320,21 @@ std::string data_to_screen(std::string_view text) {
   return screen_text(text, false);
 }
 
+PrinterTakesUtf8::PrinterTakesUtf8() {
+  if (!codage_active()) return;
+  std::unique_ptr<Charset> utf8 = Charset::open("UTF-8");
+  if (!utf8) return;
+  named_ = std::move(imprimante);
+  imprimante = std::move(utf8);
+  lines = std::make_unique<LineTranscoder>(*donnees, *imprimante);
+}
+
+PrinterTakesUtf8::~PrinterTakesUtf8() {
+  if (!named_ || !donnees) return;
+  imprimante = std::move(named_);
+  lines = std::make_unique<LineTranscoder>(*donnees, *imprimante);
+}
+
 DataEncodingReading::DataEncodingReading() {
   in_data_encoding = true;
 }

@@ -6,10 +6,12 @@
 // only a printer taking UTF-8 has characters of more than one byte, and append_columns is
 // where the layout counts them.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/charsets/charset.h"
 #include "engine/core/ligne.h"
 #include "engine/files/textfile.h"
 
@@ -106,6 +108,19 @@ class DataEncodingReading {
 /// that reads as UTF-8 is taken as UTF-8, any other as bytes, of which only the ASCII
 /// letters fold. A byte that is no character stays apart from every character.
 std::u32string folded_name(std::string_view name);
+
+/// While one lives, a job that converts has a printer of UTF-8, whatever printer it names:
+/// pages are drawn in the data's own characters, which no printer's code page limits.
+class PrinterTakesUtf8 {
+ public:
+  PrinterTakesUtf8();
+  ~PrinterTakesUtf8();
+  PrinterTakesUtf8(const PrinterTakesUtf8&) = delete;
+  PrinterTakesUtf8& operator=(const PrinterTakesUtf8&) = delete;
+
+ private:
+  std::unique_ptr<Charset> named_;  // the printer the job names, back when this goes
+};
 
 /// Back to octets, with nothing read or counted and none named on the command line.
 void reset_codage();

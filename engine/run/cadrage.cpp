@@ -4,6 +4,7 @@
 
 #include "engine/job/formats.h"
 #include "engine/job/sheet.h"
+#include "engine/run/sink.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ void build_alignment_line(const Sheet& s, LIGNE& line) {
 
 }  // namespace
 
-void cadrage() {
+void cadrage(RunSink& out) {
   const Sheet s = sheet_of(FORMAT);
   for (long i = 1; i <= s.L; ++i) {
     build_alignment_line(s, impr[i]);
-    poutput->write(impr[i].view());
-    poutput->write("\n");
+    out.line(impr[i].view(), true);
   }
-  for (long v = 0; v < s.V && poutput->error() == 0; ++v) poutput->write("\n");
+  for (long v = 0; v < s.V && poutput->error() == 0; ++v) out.line({}, true);
 }

@@ -146,6 +146,16 @@ class LabelRows {
   void blank_label(long k);
   /// Writes the row's lines holding its first `labels` labels, then its empty lines.
   void write(textfile::Writer& out, long labels) const;
+  /// Hands each of the row's lines holding its first `labels` labels to line (a text
+  /// without its line end), then its empty lines.
+  template <class Line>
+  void each_line(long labels, Line line) const {
+    for (const RowLine& r : lines_)
+      line(std::string_view(
+          block_.data() + r.start,
+          static_cast<std::size_t>(M_) + static_cast<std::size_t>(labels) * r.pitch));
+    for (long v = 0; v < V_; ++v) line(std::string_view());
+  }
 
  private:
   struct RowLine {

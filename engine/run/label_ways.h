@@ -14,6 +14,7 @@
 #include "engine/job/job.h"
 #include "engine/job/sheet.h"
 #include "engine/run/output.h"
+#include "engine/run/sink.h"
 #include "text/clean_text.h"
 
 namespace label_ways {
@@ -82,6 +83,7 @@ template <class PrintRow>
   // also is before the first row ends) only the end of the data ends it.
   if ((row_end && n.rangs == s.R) || !res) {
     n.rangs = 0;
+    run_sink->page_end();
     put_control(aprpage[FORMAT]);
     put_control(avtpage[FORMAT]);
   }

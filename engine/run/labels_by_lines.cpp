@@ -58,16 +58,13 @@ void print_row(const Sheet& s) {
   // Fields are cleaned of control characters, so only attribute strings can bring a
   // line feed into a line: a line without attribute bytes is written without a search.
   for (int i = 1; i <= s.L; ++i) {
-    if (lgattr[i] == 0)
-      poutput->write_plain_line(impr[i].view());
-    else
-      poutput->write_line(impr[i].view());
+    run_sink->line(impr[i].view(), lgattr[i] == 0);
     impr[i].clear();
   }
   // Only the row's own lines can have counted attribute bytes; the others were emptied
   // when the labels began and stay empty, so they need no clearing at every row.
   for (long i = 0; i <= s.L; ++i) lgattr[i] = 0;
-  for (long v = 0; v < s.V && output_ok(); ++v) poutput->write("\n");
+  for (long v = 0; v < s.V && output_ok(); ++v) run_sink->line({}, true);
 }
 
 // A line whose fields are all empty, when the run leaves such lines out.

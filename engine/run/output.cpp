@@ -37,11 +37,16 @@ bool keep_standard_output_for_labels() {
   return true;
 }
 
-std::unique_ptr<textfile::Writer> open_output(const std::string& name) {
+void set_output_refusal(std::string why) {
+  refusal = std::move(why);
+}
+
+std::unique_ptr<textfile::Writer> open_output(const std::string& name, bool pages) {
   refusal.clear();
   spooled = printer_name(name);
-  if (spooled) return open_spooler(name);
-  if (!standard_output_name(name)) return textfile::Writer::create(name, textfile::Mode::text);
+  const textfile::Mode mode = pages ? textfile::Mode::binary : textfile::Mode::text;
+  if (spooled) return open_spooler(name, !pages);
+  if (!standard_output_name(name)) return textfile::Writer::create(name, mode);
   // At the screens standard output is the screen itself: the labels cannot go there.
   if (labels_fd < 0) {
     refusal = "la sortie standard est l'ecran";
@@ -50,7 +55,7 @@ std::unique_ptr<textfile::Writer> open_output(const std::string& name) {
   }
   int fd = ::fcntl(labels_fd, F_DUPFD_CLOEXEC, 3);
   if (fd < 0) return nullptr;
-  return textfile::Writer::adopt(fd, textfile::Mode::text);
+  return textfile::Writer::adopt(fd, mode);
 }
 
 std::string output_failure_reason(int err) {

@@ -7,9 +7,15 @@
 
 #include "engine/files/textfile.h"
 
-/// Opens the output named name for the printing run, emptied first; null when it cannot
-/// be opened (errno set; output_failure_reason says why).
-std::unique_ptr<textfile::Writer> open_output(const std::string& name);
+/// Opens the output named name for the printing run, emptied first: in text mode for a
+/// text printer, as bytes for pages (a PDF or a PNG), which the print spooler then gets
+/// to print through its filters rather than raw. Null when it cannot be opened (errno
+/// set; output_failure_reason says why).
+std::unique_ptr<textfile::Writer> open_output(const std::string& name, bool pages = false);
+
+/// Sets the reason output_failure_reason gives for the latest output (what kept pages
+/// from being drawn there).
+void set_output_refusal(std::string why);
 
 /// Why the latest output failed, in words: what went wrong with the spooler or with the
 /// name itself, else the system's text for err.

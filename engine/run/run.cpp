@@ -17,6 +17,9 @@
 #include "engine/run/cadrage.h"
 #include "engine/run/label_ways.h"
 #include "engine/run/output.h"
+#include "engine/run/page_module.h"
+#include "engine/run/page_sink.h"
+#include "engine/run/sink.h"
 #include "engine/run/spooler.h"
 #include "text/clean_text.h"
 
@@ -26,7 +29,7 @@ namespace label_ways {
 void put_control(const std::optional<std::string>& s) {
   if (!s) return;
   std::string_view bytes = *s;
-  poutput->write(bytes.substr(0, bytes.find('\0')));
+  run_sink->command(bytes.substr(0, bytes.find('\0')));
 }
 
 // The replaced characters of the fields that the labels of the record (or screen text)
@@ -52,7 +55,9 @@ namespace {
 
 using namespace label_ways;
 
-void cut_presentation(long L, LabelPlan& plan) {
+// Attribute strings are printer commands: a page drawn leaves them out, and its fields
+// take their columns as they would with no attribute at all.
+void cut_presentation(long L, LabelPlan& plan, bool drawn) {
   for (long i = 1; i <= L; ++i) {
     LineFields& f = plan.fields_of[i];
     f.count = 0;
@@ -61,7 +66,7 @@ void cut_presentation(long L, LabelPlan& plan) {
     });
     for (std::size_t t = 0; t < f.count; ++t) {
       const int16_t j = f.field[t];
-      f.framed[t] = j >= 0 && j <= plan.stores && plan.attribute_set(j);
+      f.framed[t] = !drawn && j >= 0 && j <= plan.stores && plan.attribute_set(j);
     }
   }
 }
@@ -69,12 +74,13 @@ void cut_presentation(long L, LabelPlan& plan) {
 void alignment_pages(const Sheet& s) {
   for (long p = 0; p < s.P && output_ok(); ++p) {
     put_control(avtpage[FORMAT]);
-    for (long r = 0; r < s.R && output_ok(); ++r) cadrage();
+    for (long r = 0; r < s.R && output_ok(); ++r) cadrage(*run_sink);
+    run_sink->page_end();
     put_control(aprpage[FORMAT]);
   }
 }
 
-void labels(const Sheet& s, bool inp_file, Counters& n) {
+void labels(const Sheet& s, bool inp_file, bool drawn, Counters& n) {
   for (long i = 0; i <= s.L; ++i) impr[i].clear();
   const bool windowed = edition().windowed;
   LIGNE* texts = !inp_file && codage_active() ? printable_screen_texts(windowed) : champ;
@@ -84,7 +90,7 @@ void labels(const Sheet& s, bool inp_file, Counters& n) {
   const bool multibyte = codage_active() && printer_multibyte();
   LabelPlan plan{windowed, edition().field_stores, texts != champ || multibyte, multibyte, texts,
                  {}};
-  cut_presentation(s.L, plan);
+  cut_presentation(s.L, plan, drawn);
   for (long i = 1; i <= s.L; ++i)
     for (std::size_t t = 0; t < plan.fields_of[i].count; ++t)
       if (const int16_t j = plan.fields_of[i].field[t]; j >= 0 && j <= plan.stores)
@@ -187,6 +193,34 @@ bool output_is_a_job_file() {
                      [&out](const std::string& n) { return textfile::file_id(n) == out; });
 }
 
+// The sink of one run, set while it lives.
+struct SinkInUse {
+  explicit SinkInUse(RunSink& sink) { run_sink = &sink; }
+  ~SinkInUse() { run_sink = nullptr; }
+  SinkInUse(const SinkInUse&) = delete;
+  SinkInUse& operator=(const SinkInUse&) = delete;
+};
+
+// The page module, for an output drawn as pages: loaded before the output is opened, so
+// that an output it cannot draw is left as it was. Null, reported, when it cannot load.
+bool load_pages(MessagePlace& msg, PageOutput pages, const tavu_page_calls*& calls) {
+  if (pages == PageOutput::none) return true;
+  std::string why;
+  calls = page_module(why);
+  if (calls) return true;
+  set_output_refusal(why);
+  msg.output_failed(ENOENT);
+  return false;
+}
+
+// Gives up the output the run opened: its pages drawn are dropped, and a file keeps what
+// reached it.
+void abandon_output(std::unique_ptr<PageSink>& drawn) {
+  drawn.reset();
+  poutput->abandon();
+  poutput.reset();
+}
+
 void show_count(MessagePlace& msg, long imprimees) {
   char text[64];
   std::snprintf(text, sizeof text, edition().count_message, imprimees);
@@ -219,33 +253,59 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
     msg.report("Err. fichier entree");
     return RUN_FAILED;
   }
-  poutput = open_output(outputfile);
+  const PageOutput pages = page_output_of(outputfile);
+  const tavu_page_calls* page_calls = nullptr;
+  if (!load_pages(msg, pages, page_calls)) return RUN_FAILED;
+  poutput = open_output(outputfile, page_calls != nullptr);
   if (!poutput) {
     msg.output_failed(errno);
     return RUN_FAILED;
   }
+  std::unique_ptr<PageSink> drawn;
+  if (page_calls) {
+    std::string why;
+    drawn = PageSink::open(*page_calls, pages, s, *poutput, why);
+    if (!drawn) {
+      abandon_output(drawn);
+      set_output_refusal(why);
+      msg.output_failed(EIO);
+      return RUN_FAILED;
+    }
+  }
+  PrinterBytes bytes(*poutput);
+  SinkInUse in_use(drawn ? static_cast<RunSink&>(*drawn) : bytes);
+  // Pages show the data's characters, all of them: no printer's code page stands between.
+  std::optional<PrinterTakesUtf8> drawn_in_utf8;
+  if (drawn) drawn_in_utf8.emplace();
   res = true;
   start_codage_run();
   const bool inp_file = inputfile != "ECRAN";
   Counters n;
   bool started = inp_file ? first_record(msg) : screen_count(msg, n);
   if (!started) {
-    poutput->abandon();
-    poutput.reset();
+    abandon_output(drawn);
     return RUN_FAILED;
   }
   alignment_pages(s);
-  labels(s, inp_file, n);
+  labels(s, inp_file, drawn != nullptr, n);
   // A run that printed no label of its record (no label across) never split it.
   if (inp_file) job_records.settle();
   add_printed_replacements(n.replaced);
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.
-  if (n.read_failed || (inp_file && pinput->failed())) return read_failed(msg);
+  if (n.read_failed || (inp_file && pinput->failed())) {
+    drawn.reset();
+    return read_failed(msg);
+  }
   if (aprpage[FORMAT])
     put_control(aprpage[FORMAT]);
   else
-    poutput->write("\f");
+    run_sink->command("\f");
+  if (drawn && drawn->finish() != 0 && poutput->error() == 0) {
+    abandon_output(drawn);
+    msg.output_failed(EIO);
+    return RUN_FAILED;
+  }
   if (!close_output(msg)) return RUN_FAILED;
   show_count(msg, n.imprimees);
   pass_on_spooler_answer(msg);

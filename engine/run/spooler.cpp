@@ -153,9 +153,10 @@ std::string printer_queue(std::string_view name) {
   return "";
 }
 
-std::vector<std::string> spooler_words(bool lpr, const std::string& queue) {
-  std::vector<std::string> words =
-      lpr ? std::vector<std::string>{"lpr", "-l"} : std::vector<std::string>{"lp", "-o", "raw"};
+std::vector<std::string> spooler_words(bool lpr, const std::string& queue, bool raw) {
+  std::vector<std::string> words{lpr ? "lpr" : "lp"};
+  if (raw && lpr) words.push_back("-l");
+  if (raw && !lpr) words.insert(words.end(), {"-o", "raw"});
   if (!queue.empty()) {
     words.push_back(lpr ? "-P" : "-d");
     words.push_back(queue);
@@ -163,15 +164,15 @@ std::vector<std::string> spooler_words(bool lpr, const std::string& queue) {
   return words;
 }
 
-std::unique_ptr<textfile::Writer> open_spooler(std::string_view name) {
+std::unique_ptr<textfile::Writer> open_spooler(std::string_view name, bool raw) {
   failure.clear();
   answer.clear();
   const std::string queue = printer_queue(name);
-  std::vector<std::string> words = spooler_words(false, queue);
+  std::vector<std::string> words = spooler_words(false, queue, raw);
   Started s;
   int err = start(words, s);
   if (err == ENOENT) {  // no lp: the older BSD spooler may be there
-    words = spooler_words(true, queue);
+    words = spooler_words(true, queue, raw);
     err = start(words, s);
     if (err == ENOENT) words = {"lp, lpr"};
   }
@@ -190,7 +191,7 @@ std::unique_ptr<textfile::Writer> open_spooler(std::string_view name) {
   // queue what it got as a whole job: a spooler cancels the job it is making on SIGTERM.
   const pid_t pid = s.pid;
   return textfile::Writer::adopt(
-      s.input, textfile::Mode::text,
+      s.input, raw ? textfile::Mode::text : textfile::Mode::binary,
       [s, command, old] {
         int result = wait_for(s, command);
         ::sigaction(SIGPIPE, &old, nullptr);

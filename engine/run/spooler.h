@@ -17,13 +17,16 @@ bool printer_name(std::string_view name);
 /// TAVU_IMPRIMANTE; empty for the spooler's default queue.
 std::string printer_queue(std::string_view name);
 
-/// The spooler's words: lp -o raw [-d QUEUE], or lpr -l [-P QUEUE] when lpr is asked for.
-std::vector<std::string> spooler_words(bool lpr, const std::string& queue);
+/// The spooler's words: lp -o raw [-d QUEUE], or lpr -l [-P QUEUE] when lpr is asked for;
+/// without raw (a PDF, which the spooler's filters print on any printer), lp [-d QUEUE] or
+/// lpr [-P QUEUE].
+std::vector<std::string> spooler_words(bool lpr, const std::string& queue, bool raw = true);
 
 /// Starts the spooler for printer name (lp, or lpr when there is no lp) and returns a
-/// writer feeding it. Closing the writer waits for the spooler: a spooler that ends with
-/// a failure fails the close. Null when no spooler could be started (errno set).
-std::unique_ptr<textfile::Writer> open_spooler(std::string_view name);
+/// writer feeding it, raw bytes in text mode or else a PDF as it is. Closing the writer
+/// waits for the spooler: a spooler that ends with a failure fails the close. Null when no
+/// spooler could be started (errno set).
+std::unique_ptr<textfile::Writer> open_spooler(std::string_view name, bool raw = true);
 
 /// What went wrong with the latest spooler, in words; empty when nothing did.
 const std::string& spooler_failure();

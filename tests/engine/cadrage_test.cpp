@@ -1,6 +1,7 @@
 // Alignment rows: blocks of asterisks at the label positions, within the row buffers.
 #include "engine/run/cadrage.h"
 
+#include "engine/run/sink.h"
 #include "run_support.h"
 
 namespace runtest {
@@ -12,7 +13,8 @@ class CadrageTest : public RunTest {
   std::string row(const Format& f) {
     use_format(f);
     poutput = textfile::Writer::create(outputfile, textfile::Mode::text);
-    cadrage();
+    PrinterBytes bytes(*poutput);
+    cadrage(bytes);
     EXPECT_TRUE(poutput->close());
     poutput.reset();
     return slurp(outputfile);

@@ -1,5 +1,6 @@
 // Byte-exact outputs of whole printing runs, each against a small expected file.
 #include "engine/run/cadrage.h"
+#include "engine/run/sink.h"
 #include "run_support.h"
 
 namespace runtest {
@@ -39,7 +40,8 @@ TEST_F(OutputTest, SameJobTwicePrintsTheSameLabels) {
 TEST_F(OutputTest, AlignmentRowOfThreeLabels) {
   use_format({.N = 3, .C = 10, .L = 2, .M = 4, .H = 2, .V = 1});
   poutput = textfile::Writer::create(outputfile, textfile::Mode::text);
-  cadrage();
+  PrinterBytes bytes(*poutput);
+  cadrage(bytes);
   ASSERT_TRUE(poutput->close());
   EXPECT_EQ(slurp(outputfile), fixture("alignment_example.out"));
   EXPECT_EQ(impr[1].view(), "    **********  **********  **********  ");

@@ -132,6 +132,37 @@ TEST_F(Outputs, WithoutLpTheBsdSpoolerTakesTheLabels) {
   EXPECT_EQ(dir.read("printed"), slurp(batch_fixture("delimited.out")));
 }
 
+// A PDF goes to the spooler as it is, for its filters to print on any printer: never raw,
+// which a printer without a text mode cannot print.
+TEST_F(Outputs, WithPdfPrinterNamesHandThePagesToTheSpoolerOnItsQueue) {
+  struct Case {
+    const char* spooler;
+    const char* output;
+    const char* env;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"lp", "PRN", "", "\n"},  // no word at all
+      {"lp", "lpt2:", "TAVU_LPT2=laser", "-d\nlaser\n"},
+      {"lpr", "PRN", "TAVU_PRN=jet", "-P\njet\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spooler) + " " + c.output);
+    fs::remove_all(dir.path("bin"));
+    fs::create_directory(dir.path("bin"));
+    stand_in(c.spooler);
+    Ran r = tavuunx(std::string("-l delimited.ini --pdf -o ") + c.output,
+                    path_with_stand_ins() + " " + c.env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("words"), c.words);
+    const std::string printed = dir.read("printed");
+    EXPECT_EQ(printed.substr(0, 5), "%PDF-");
+    // As the module wrote it: no line feed turned into CR LF.
+    EXPECT_TRUE(printed.ends_with("%%EOF\n")) << printed.substr(printed.size() - 8);
+    EXPECT_EQ(r.out, "Please wait ...\n     3 etiquettes.\n");
+  }
+}
+
 TEST_F(Outputs, WhatTheSpoolerAnswersFollowsTheCountOnStandardError) {
   stand_in("lp", "echo \"request id is etiq-42 (1 file(s))\"; exit 0");
   Ran r = tavuunx("-l delimited.ini -o PRN", path_with_stand_ins());

@@ -1,0 +1,3 @@
+#include "engine/run/sink.h"
+
+RunSink* run_sink = nullptr;
