@@ -65,6 +65,10 @@ struct Counters {
 // read that failed (read_failed).
 void next_record(bool inp_file, Counters& n);
 
+// The page ends: the sink is told, then the page strings close it and open the next.
+// Out of line: once a page, and kept out of the loop's registers.
+[[gnu::noinline]] void end_page();
+
 // After each label (or blank position): the row and the page end when full, and at the
 // end of the data. Inlined into every way of building labels.
 // print_row(labels) writes the row of that many labels.
@@ -83,9 +87,7 @@ template <class PrintRow>
   // also is before the first row ends) only the end of the data ends it.
   if ((row_end && n.rangs == s.R) || !res) {
     n.rangs = 0;
-    run_sink->page_end();
-    put_control(aprpage[FORMAT]);
-    put_control(avtpage[FORMAT]);
+    end_page();
   }
 }
 

@@ -366,8 +366,9 @@ void lay_out(Way way, Labels& labels, LabelRows& rows, const Sheet& s, bool inp_
   const bool alike = !inp_file && copies == 1;
   bool rows_alike = false;
   long row_first = 0;  // the count of the row's first label
+  RunSink& sink = *run_sink;
   const auto print = [&](long count) {
-    run_sink->row(rows, count);
+    sink.row(rows, count);
     if (alike && count == s.N && row_first > 2) rows_alike = true;
   };
   for (long d = 1; d < job_options.debut && res && output_ok(); ++d) {

@@ -34,6 +34,12 @@ void put_control(const std::optional<std::string>& s) {
 
 // The replaced characters of the fields that the labels of the record (or screen text)
 // just printed show, each copy counted.
+void end_page() {
+  run_sink->page_end();
+  put_control(aprpage[FORMAT]);
+  put_control(avtpage[FORMAT]);
+}
+
 void count_replaced(Counters& n) {
   n.replaced += replaced_on_label(n.named) * job_options.copies;
 }
