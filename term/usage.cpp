@@ -44,6 +44,12 @@ constexpr const char* kOutputs =
     "l'imprimante, par lp -o raw (file d'impression : TAVU_PRN, TAVU_LPT1 ... ou\n"
     "TAVU_IMPRIMANTE).\n"
     "\n"
+    "Pages, pour une imprimante laser ou a jet d'encre (sans mode texte) : une sortie\n"
+    "nommee *.pdf est un PDF de toutes les pages, *.png l'image de la premiere (150 ppp) ;\n"
+    "--pdf fait de toute sortie un PDF (PRN, LPTn : par lp sans -o raw). Le caractere c de\n"
+    "la ligne l est a c/cpi pouce du bord gauche et l/lpi pouce du haut du papier, plus le\n"
+    "decalage ; les chaines de page et d'attribut ne sont pas imprimees.\n"
+    "\n"
     "Exemples :\n"
     "  tavuunx                                  les menus\n"
     "  tavuunx -e travail.ini                   les menus, le travail enregistre a la fin\n"
@@ -53,6 +59,9 @@ constexpr const char* kOutputs =
     "  tavuunx -l travail.ini -i mars.txt -o - | lp -o raw\n"
     "                                           le meme travail, d'autres donnees, par lp\n"
     "  tavuunx -l fixe.ini -f format.def -d 120 des enregistrements fixes, 120 octets sautes\n"
+    "  tavuunx -l travail.ini -o PRN --pdf --cpi=12 --lpi=5.6444\n"
+    "                                           sur une imprimante laser, par lp\n"
+    "  tavuunx -l travail.ini -o apercu.png     la premiere page, pour la voir\n"
     "\n"
     "Voir man tavuunx.\n";
 

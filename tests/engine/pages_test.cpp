@@ -3,7 +3,6 @@
 // characters of the data, what is never drawn, the PNG, and a sheet template's places.
 #include <cmath>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,18 +36,23 @@ class PagesTest : public runtest::RunTest {
     const std::string xml = testsupport::shell_run("pdftotext -bbox \"" + pdf + "\" -").out;
     std::vector<Word> found;
     int page = 0;
-    static const std::regex word(
-        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"[-0-9.]+\" yMax=\"[-0-9.]+\">"
-        "([^<]*)</word>");
+    // The number in line after name=", as pdftotext writes it.
+    const auto number = [](const std::string& line, const std::string& name) {
+      const std::size_t at = line.find(name + "=\"");
+      return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
+    };
     std::size_t at = 0;
     while (at < xml.size()) {
       const std::size_t end = std::min(xml.find('\n', at), xml.size());
       const std::string line = xml.substr(at, end - at);
       at = end + 1;
-      std::smatch m;
       if (line.find("<page ") != std::string::npos) ++page;
-      if (std::regex_search(line, m, word))
-        found.push_back({std::stod(m[1]), std::stod(m[2]), m[3], page});
+      const std::size_t open = line.find("\">"), close = line.find("</word>");
+      if (line.find("<word ") == std::string::npos || open == std::string::npos ||
+          close == std::string::npos)
+        continue;
+      found.push_back({number(line, "xMin"), number(line, "yMin"),
+                       line.substr(open + 2, close - open - 2), page});
     }
     return found;
   }
