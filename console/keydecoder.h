@@ -15,6 +15,7 @@ namespace ext {
 constexpr int shift_tab = 15;
 constexpr int f1 = 59;  ///< F1..F10 are 59..68
 constexpr int f2 = 60;
+constexpr int f3 = 61;
 constexpr int f10 = 68;
 constexpr int home = 71;
 constexpr int up = 72;

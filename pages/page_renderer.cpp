@@ -336,6 +336,10 @@ int close_pages(void* page, long* missing) {
   auto* pages = static_cast<Pages*>(page);
   const int err = pages->close(missing);
   delete pages;
+  // The fonts cairo and fontconfig keep for a next output are let go: a program draws few
+  // outputs, and one that ends holds nothing of theirs, which a leak checker would report.
+  cairo_debug_reset_static_data();
+  FcFini();
   return err;
 }
 

@@ -17,6 +17,7 @@
 #include "term/acceptc.h"
 #include "term/field_list_screen.h"
 #include "term/main_menu.h"
+#include "term/preview_screen.h"
 #include "term/term_keys.h"
 #include "term/term_screen.h"
 
@@ -95,13 +96,27 @@ bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::
   return true;
 }
 
-// F2 on a line of field numbers: the list of the data's fields, then the line as it was,
-// for as long as F2 ends it again. Returns the key that ended the line.
-int with_field_list(char* reponse, int width, int row, int scan) {
-  while (scan == console::ext::f2) {
-    show_field_list(field_list(),
-                    header_kept() ? " Champs de l'entete " : " Champs du premier enregistrement ");
-    pos(row, 2);
+// The first labels as they will print, the line being typed counted as typed so far (an
+// empty entry keeps what the line had).
+void preview_with(bool ecran, int i, const char* reponse) {
+  LIGNE& line = entry(ecran, i);
+  const LIGNE kept = line;
+  if (reponse[0]) line.assign(screen_to_data(reponse));
+  show_preview();
+  line = kept;
+}
+
+// F2 on a line of field numbers: the list of the data's fields; F3 on any line: the
+// preview; then the line as it was, for as long as F2 or F3 ends it again. Returns the
+// key that ended the line.
+int with_lists(bool ecran, char* reponse, int width, int i, int scan) {
+  while ((scan == console::ext::f2 && !ecran) || scan == console::ext::f3) {
+    if (scan == console::ext::f3)
+      preview_with(ecran, i, reponse);
+    else
+      show_field_list(field_list(), header_kept() ? " Champs de l'entete "
+                                                  : " Champs du premier enregistrement ");
+    pos(i + LINE_ROW, 2);
     scan = acceptc_more(reponse, width);
   }
   return scan;
@@ -134,7 +149,7 @@ int label_screen(bool ecran) {
     do {
       pos(i + LINE_ROW, 2);
       scan = acceptc(reponse, width);
-      if (!ecran) scan = with_field_list(reponse, width, i + LINE_ROW, scan);
+      scan = with_lists(ecran, reponse, width, i, scan);
       if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
     } while (refused(ecran, reponse, i, lines, width, said));
     if (reponse[0]) {

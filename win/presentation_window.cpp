@@ -17,6 +17,7 @@
 #include "win/kit/kit.h"
 #include "win/kit_failure.h"
 #include "win/look.h"
+#include "win/preview_window.h"
 #include "win/query_at.h"
 
 namespace {
@@ -110,6 +111,16 @@ void say_unknown(const Place& at, const LabelWindow& lw, int i, const std::strin
   wnprintf("%-*.*s", room, room, data_to_screen(lw.entries[i].view()).c_str());
 }
 
+// The first labels as they will print, the line being typed counted as typed so far (an
+// empty entry keeps what the line had).
+void preview_with(int dev, const LabelWindow& lw, int i, const std::string& typed) {
+  LIGNE& line = lw.entries[i];
+  const LIGNE kept = line;
+  if (!typed.empty()) line.assign(screen_to_data(typed));
+  preview_window(dev);
+  line = kept;
+}
+
 int label_window(int dev, int row, int col, const LabelWindow& lw) {
   const int lines = maxligeti[FORMAT];
   const int chars = maxcareti[FORMAT];
@@ -118,13 +129,17 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
   show_entries(lw, lines, width);
   const Place at{dev, row, col, win, width};
-  // A line of field numbers given back after the list F2 shows goes on as it was.
+  // A line given back after the list F2 shows (a line of field numbers) or the preview F3
+  // shows goes on as it was.
   const auto ask = [&lw, chars, &at](int i) {
     Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
-    while (!lw.ecran && a.scan == console::ext::f2) {
-      field_list_window(
-          at.dev, field_list(),
-          header_kept() ? " Champs de l'ent\210te " : " Champs du premier enregistrement ");
+    while ((!lw.ecran && a.scan == console::ext::f2) || a.scan == console::ext::f3) {
+      if (a.scan == console::ext::f3)
+        preview_with(at.dev, lw, i, a.text);
+      else
+        field_list_window(
+            at.dev, field_list(),
+            header_kept() ? " Champs de l'ent\210te " : " Champs du premier enregistrement ");
       wnselect(at.win);
       wncursor(at.win);
       a = query_more_at(i - 1, lw.col, chars + lw.extra_length, a.text);

@@ -320,6 +320,15 @@ std::string data_to_screen(std::string_view text) {
   return screen_text(text, false);
 }
 
+std::string printer_to_screen(std::string_view text) {
+  const Charset* screen = codage_active() ? screen_set() : nullptr;
+  if (!screen) return std::string(text);
+  std::string out;
+  long ignored = 0;
+  transcode(*imprimante, *screen, text, out, std::numeric_limits<std::size_t>::max(), ignored);
+  return out;
+}
+
 PrinterTakesUtf8::PrinterTakesUtf8() {
   if (!codage_active()) return;
   std::unique_ptr<Charset> utf8 = Charset::open("UTF-8");

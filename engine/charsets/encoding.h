@@ -90,6 +90,8 @@ std::size_t append_columns(LIGNE& line, const LIGNE& text, std::size_t columns);
 std::string screen_to_data(std::string_view typed);
 /// A text of the data's encoding as the screen shows it (code page 437).
 std::string data_to_screen(std::string_view text);
+/// A text of the printer's encoding (a printed line) as the screen shows it.
+std::string printer_to_screen(std::string_view text);
 
 /// While one lives, the records read keep the data's own encoding instead of taking the
 /// printer's (bytes that are no character of it still become "?"), and count no character

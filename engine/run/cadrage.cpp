@@ -29,5 +29,5 @@ void cadrage(RunSink& out) {
     build_alignment_line(s, impr[i]);
     out.line(impr[i].view(), true);
   }
-  for (long v = 0; v < s.V && poutput->error() == 0; ++v) out.line({}, true);
+  for (long v = 0; v < s.V && poutput->error() == 0; ++v) out.line("", true);
 }

@@ -154,7 +154,7 @@ class LabelRows {
       line(std::string_view(
           block_.data() + r.start,
           static_cast<std::size_t>(M_) + static_cast<std::size_t>(labels) * r.pitch));
-    for (long v = 0; v < V_; ++v) line(std::string_view());
+    for (long v = 0; v < V_; ++v) line(std::string_view(""));
   }
 
  private:

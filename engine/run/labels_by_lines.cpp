@@ -64,7 +64,7 @@ void print_row(const Sheet& s) {
   // Only the row's own lines can have counted attribute bytes; the others were emptied
   // when the labels began and stay empty, so they need no clearing at every row.
   for (long i = 0; i <= s.L; ++i) lgattr[i] = 0;
-  for (long v = 0; v < s.V && output_ok(); ++v) run_sink->line({}, true);
+  for (long v = 0; v < s.V && output_ok(); ++v) run_sink->line("", true);
 }
 
 // A line whose fields are all empty, when the run leaves such lines out.

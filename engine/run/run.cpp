@@ -235,6 +235,42 @@ void show_count(MessagePlace& msg, long imprimees) {
 
 }  // namespace
 
+namespace {
+
+// The preview's message place: nobody is asked anything, nothing is shown.
+class Silent final : public MessagePlace {
+ public:
+  explicit Silent(long count) : count_(count) {}
+  void show(std::string_view) override {}
+  std::optional<int16_t> ask_count() override { return static_cast<int16_t>(count_); }
+  bool interactive() const override { return false; }
+  void output_failed(int) override {}
+
+ private:
+  long count_;
+};
+
+}  // namespace
+
+bool preview_run(const Sheet& s, RunSink& sink, long count) {
+  if (s.N <= 0 || s.L <= 0 || count < 1) return false;
+  // The run's own checks want an output: one that keeps nothing.
+  poutput = textfile::Writer::create("/dev/null", textfile::Mode::binary);
+  if (!poutput) return false;
+  SinkInUse in_use(sink);
+  res = true;
+  start_codage_run();
+  const bool inp_file = inputfile != "ECRAN";
+  Counters n;
+  Silent quiet(std::min(count, 32767L));
+  const bool started = inp_file ? first_record(quiet) : screen_count(quiet, n);
+  if (started) labels(s, inp_file, true, n);
+  if (started && inp_file) job_records.settle();
+  poutput->abandon();
+  poutput.reset();
+  return started;
+}
+
 int16_t displacement_of(const std::optional<std::string>& argument) {
   const std::string& arg = argument.value_or("");
   return arg.size() > 2 ? read_int16(std::string_view(arg).substr(2)) : 0;

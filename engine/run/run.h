@@ -56,3 +56,11 @@ int16_t displacement_of(const std::optional<std::string>& argument);
 
 /// Prints the job described by the job state with format slot FORMAT; RUN_DONE or RUN_FAILED.
 int execution(MessagePlace& msg, const RunSteps& steps = {});
+
+class RunSink;
+/// The labels of the job laid out on sheet s as the run lays them out, from the first
+/// record (or the screen texts), handed to sink as pages are (no attribute strings in the
+/// lines, the page strings as commands), and no output written: for a preview, which
+/// stops the run (res falls) once it has the labels it shows. count is how many screen
+/// labels to build. False when nothing could be read.
+bool preview_run(const Sheet& s, RunSink& sink, long count);

@@ -133,3 +133,37 @@ TEST(TavuFieldList, WithoutAHeaderTheFirstRecordsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// F3 at tavu's Presentation step: the first labels as they will print, the line being typed
+// counted, a line too long marked; any key gives the line back as it was.
+TEST(TavuPreview, F3ShowsTheFirstLabelsAndGivesTheLineBack) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("export.txt",
+          "Antoine Marchand;Rue du Chene,5;\nUn nom bien trop long pour trente colonnes;x;\n");
+  TerminalSession t(d.program(), d.launch());
+  ASSERT_TRUE(presentation_of(t, "export.txt"));
+  t.send("1");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{7, 4}; }, "typed"));
+  const std::string before = t.screen_dump();
+
+  t.press("F3");
+  // "Une colonne": one label across, 30 characters and 2 lines, one under the other.
+  std::string edge;
+  for (int k = 0; k < 30; ++k) edge += "─";
+  // The second label's bottom edge is drawn last.
+  ASSERT_TRUE(t.wait_for_text_at(9, 2, "└" + edge + "┘"));
+  EXPECT_EQ(t.text_at(2, 2, 32), "┌" + edge + "┐");
+  EXPECT_NE(t.row(1).find(" Aperçu "), std::string::npos) << t.row(1);
+  EXPECT_EQ(t.text_at(3, 2, 32), "│Antoine Marchand              │");
+  EXPECT_EQ(t.text_at(4, 2, 32), "│" + std::string(30, ' ') + "│");
+  EXPECT_EQ(t.text_at(5, 2, 32), "└" + edge + "┘");
+  EXPECT_EQ(t.text_at(7, 2, 32), "│Un nom bien trop long pour tre»");
+
+  t.send("z");  // any key: the line as it was, the key not typed
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_dump() == before; },
+                           "the screen as it was before the preview"));
+}
+
+}  // namespace
