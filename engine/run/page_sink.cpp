@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double kPngDpi = 150;
+constexpr double kMostPixels = 16e6;
 constexpr double kPointsPerMm = 72 / 25.4;
 
 bool ends_with_letters(const std::string& name, std::string_view end) {
@@ -81,7 +82,10 @@ std::unique_ptr<PageSink> PageSink::open(const tavu_page_calls& calls, PageOutpu
   setup.cell_width_pt = sink->cell_pt_;
   setup.line_pitch_pt = sink->pitch_pt_;
   setup.png = kind == PageOutput::png;
-  setup.png_dpi = kPngDpi;
+  // A preview of a paper too big for one image in memory comes coarser than 150 dpi would
+  // make it: 16 million pixels at most, 64 MiB (an A4 page at 150 dpi has 2.2 million).
+  const double square_inches = setup.width_pt / 72 * setup.height_pt / 72;
+  setup.png_dpi = std::min(kPngDpi, std::sqrt(kMostPixels / square_inches));
   char reason[256] = "";
   sink->out_ = &out;
   sink->page_ = calls.open(&setup, take_bytes, sink.get(), reason, sizeof reason);
