@@ -466,6 +466,11 @@ TEST_F(BatchTest, PageGeometryIsSavedAndReplayedTheCommandLineHoldingOverIt) {
   run({"-l", "saved.ini", "-e", "again.ini"});
   ASSERT_TRUE(session->exited_with(0));
   EXPECT_NE(slurp(dir.path("again.ini")).find(section), std::string::npos);
+  // Drawn as pages, the replayed job has the saved paper.
+  run({"-l", "saved.ini", "-o", "replay.pdf"});
+  ASSERT_TRUE(session->exited_with(0));
+  const std::string info = testsupport::shell_run("pdfinfo \"" + dir.path("replay.pdf") + "\"").out;
+  EXPECT_NE(info.find("Page size:       283.465 x 425.197 pts"), std::string::npos) << info;
   run({"-l", "saved.ini", "--cpi=15", "-e", "again.ini"});
   ASSERT_TRUE(session->exited_with(0));
   EXPECT_NE(slurp(dir.path("again.ini")).find("[impression]\r\ncpi=15\r\nlpi=5.6444\r\n"),
