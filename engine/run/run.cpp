@@ -32,14 +32,14 @@ void put_control(const std::optional<std::string>& s) {
   run_sink->command(bytes.substr(0, bytes.find('\0')));
 }
 
-// The replaced characters of the fields that the labels of the record (or screen text)
-// just printed show, each copy counted.
 void end_page() {
   run_sink->page_end();
   put_control(aprpage[FORMAT]);
   put_control(avtpage[FORMAT]);
 }
 
+// The replaced characters of the fields that the labels of the record (or screen text)
+// just printed show, each copy counted.
 void count_replaced(Counters& n) {
   n.replaced += replaced_on_label(n.named) * job_options.copies;
 }
@@ -232,10 +232,6 @@ void show_count(MessagePlace& msg, long imprimees) {
   std::snprintf(text, sizeof text, edition().count_message, imprimees);
   msg.show(text);
 }
-
-}  // namespace
-
-namespace {
 
 // The preview's message place: nobody is asked anything, nothing is shown.
 class Silent final : public MessagePlace {
