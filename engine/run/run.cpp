@@ -227,6 +227,13 @@ void abandon_output(std::unique_ptr<PageSink>& drawn) {
   poutput.reset();
 }
 
+// Characters no installed font has are drawn as boxes: the user is told how many, so that
+// none goes unseen (a font with them installed draws them).
+void say_missing_glyphs(MessagePlace& msg, long missing) {
+  if (missing > 0)
+    msg.pass_on("Caracteres sans police (dessines en carres) : " + std::to_string(missing));
+}
+
 void show_count(MessagePlace& msg, long imprimees) {
   char text[64];
   std::snprintf(text, sizeof text, edition().count_message, imprimees);
@@ -346,6 +353,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   }
   if (!close_output(msg)) return RUN_FAILED;
   show_count(msg, n.imprimees);
+  if (drawn) say_missing_glyphs(msg, drawn->missing());
   pass_on_spooler_answer(msg);
   if (steps.last && !steps.last(n.imprimees)) return RUN_FAILED;
   return RUN_DONE;
