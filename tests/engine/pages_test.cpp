@@ -177,7 +177,11 @@ TEST_F(PagesTest, TheDatasCharactersAreDrawnAsTyped) {
 TEST_F(PagesTest, ACharacterNoFontHasIsABoxAndIsCounted) {
   use_format({.N = 1, .C = 12, .L = 1, .M = 0, .H = 0, .V = 0, .R = 0, .P = 0});
   // U+10FFFD, a private use character of the last plane, is in no font.
-  runtest::delimited_job(dir, "ab\xF4\x8F\xBF\xBD" "\xF4\x8F\xBF\xBD" "c;\nplain;\n", {"1"});
+  runtest::delimited_job(dir,
+                         "ab\xF4\x8F\xBF\xBD"
+                         "\xF4\x8F\xBF\xBD"
+                         "c;\nplain;\n",
+                         {"1"});
   const std::vector<Word> all = words_of_run();
   EXPECT_NE(find(all, "plain"), nullptr);
   EXPECT_EQ(msg.shown.back(), "Caracteres sans police (dessines en carres) : 2");
