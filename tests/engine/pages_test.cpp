@@ -174,16 +174,26 @@ TEST_F(PagesTest, TheDatasCharactersAreDrawnAsTyped) {
   }
 }
 
-TEST_F(PagesTest, ACharacterNoFontHasIsABoxAndIsCounted) {
+TEST_F(PagesTest, ACharacterTheMonospaceFontLacksComesFromAnotherOrIsABoxAndCounted) {
   use_format({.N = 1, .C = 12, .L = 1, .M = 0, .H = 0, .V = 0, .R = 0, .P = 0});
-  // U+10FFFD, a private use character of the last plane, is in no font.
+  // U+0460, a Cyrillic omega, is in DejaVu Sans and not in DejaVu Sans Mono; U+10FFFD, a
+  // private use character of the last plane, is in no font.
   runtest::delimited_job(dir,
-                         "ab\xF4\x8F\xBF\xBD"
+                         "\xD1\xA0mega;\nab\xF4\x8F\xBF\xBD"
                          "\xF4\x8F\xBF\xBD"
-                         "c;\nplain;\n",
+                         "c;\n",
                          {"1"});
   const std::vector<Word> all = words_of_run();
-  EXPECT_NE(find(all, "plain"), nullptr);
+  // In a font of its own, the omega is a word of its own to a reader; each in its cell.
+  const Word* omega = find(all, "\xD1\xA0");
+  const Word* rest = find(all, "mega");
+  ASSERT_NE(omega, nullptr);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_NEAR(omega->x, 0, 0.5);
+  EXPECT_NEAR(rest->x, 7.2, 0.5);
+  const std::string fonts = testsupport::shell_run("pdffonts \"" + outputfile + "\"").out;
+  EXPECT_NE(fonts.find("+DejaVuSansMono "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("+DejaVuSans "), std::string::npos) << fonts;
   EXPECT_EQ(msg.shown.back(), "Caracteres sans police (dessines en carres) : 2");
   // A job whose characters all have a glyph says nothing of it.
   fresh(terminal_edition);
