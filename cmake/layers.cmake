@@ -7,6 +7,8 @@
 #     core/      the edition in force, the line buffer, the number reader
 #     files/     files in text mode: reader, writer, lock, replacement, read-ahead
 #     job/       the job state: formats, control strings, options, sheet, field cleaning
+#     sheets/    label-sheet templates (gLabels' files, read with expat) and the formats
+#                derived from them at a pitch
 #     charsets/  character sets, conversion, plain letters, replaced characters
 #     records/   delimited, spreadsheet and fixed records, presentation and header
 #     run/       the printing run, its labels, alignment pages, outputs and spooler
@@ -20,18 +22,19 @@
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
-set(TAVU_ENGINE "engine,engine/settings,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core")
+set(TAVU_ENGINE "engine,engine/settings,engine/run,engine/records,engine/charsets,engine/sheets,engine/job,engine/files,engine/core")
 set(TAVU_LAYERS
   "text|"
   "console|"
   "engine/core|text"
   "engine/files|engine/core,text"
   "engine/job|engine/files,engine/core,text"
-  "engine/charsets|engine/job,engine/files,engine/core,text"
-  "engine/records|engine/charsets,engine/job,engine/files,engine/core,text"
-  "engine/run|engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
-  "engine/settings|engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
-  "engine|engine/settings,engine/run,engine/records,engine/charsets,engine/job,engine/files,engine/core,text"
+  "engine/sheets|engine/job,engine/files,engine/core,text"
+  "engine/charsets|engine/sheets,engine/job,engine/files,engine/core,text"
+  "engine/records|engine/charsets,engine/sheets,engine/job,engine/files,engine/core,text"
+  "engine/run|engine/records,engine/charsets,engine/sheets,engine/job,engine/files,engine/core,text"
+  "engine/settings|engine/run,engine/records,engine/charsets,engine/sheets,engine/job,engine/files,engine/core,text"
+  "engine|engine/settings,engine/run,engine/records,engine/charsets,engine/sheets,engine/job,engine/files,engine/core,text"
   "win/kit|console,text"
   "term|${TAVU_ENGINE},console,text"
   "win|win/kit,${TAVU_ENGINE},console,text"

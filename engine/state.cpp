@@ -47,6 +47,9 @@ bool asked_help = false, asked_version = false;
 std::optional<std::string> codage_option;
 std::optional<std::string> delimiteur_option;
 std::optional<std::string> ouvrir_option;
+std::optional<std::string> modele_option, modeles_asked;
+bool ajouter_format = false;
+std::string modele;
 
 LIGNE impr[NPLACE];
 int lgattr[NPLACE];
@@ -65,6 +68,7 @@ void reset_state() {
   MAXFORMAT = FORMAT = 0;
   load_cut_short = false;
   pformat.reset();
+  modele.clear();
 
   inputfile.clear();
   ALECRAN = 0;
@@ -101,6 +105,9 @@ void reset_state() {
   input_override.reset();
   output_override.reset();
   asked_help = asked_version = false;
+  modele_option.reset();
+  modeles_asked.reset();
+  ajouter_format = false;
 
   for (auto& l : impr) l.clear();
   for (auto& n : lgattr) n = 0;

@@ -8,6 +8,7 @@
 #include "engine/job/formats_lookup.h"
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
+#include "engine/sheets/sheet_job.h"
 #include "term/cmdline.h"
 #include "term/usage.h"
 
@@ -18,6 +19,7 @@ std::optional<int> start_terminal_edition(int argc, char** argv) {
     return refuse_option(refused->word, refused->why);
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
+  if (auto status = take_sheet_options("tavuunx", argc, argv, inifile.has_value())) return status;
   if (!apply_codage_option()) return 1;
   console::start_screen();
   console::ignore_write_signals();

@@ -18,6 +18,7 @@
 #include "engine/records/presentation.h"
 #include "engine/run/run.h"
 #include "engine/settings/settings.h"
+#include "engine/sheets/sheet_job.h"
 #include "win/files_window.h"
 #include "win/formats_path.h"
 #include "win/formats_window.h"
@@ -167,6 +168,7 @@ int tavu_main(int argc, char** argv) {
     return 1;
   }
   build_format_name(argc > 0 ? argv[0] : nullptr);
+  if (auto status = take_sheet_options("tavu", argc, argv, false)) return *status;
   Session s;
   const int first = 1 + taken;  // the old command line's first argument
   if (argc > first) s.pathname = argv[first];

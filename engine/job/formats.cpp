@@ -131,6 +131,7 @@ void set_page_strings(int slot, std::string_view before, std::string_view after)
 
 void store_new_format_field(int k, std::string_view text) {
   if (text.empty() || k < 1 || k > NEW_FORMAT_FIELDS) return;
+  modele.clear();  // a typed value makes the format the user's own
   if (k == 1) {
     libelle[0] = std::string(text.substr(0, LIBELLE_MAX));
   } else if (k <= 1 + kNumbers) {

@@ -57,6 +57,10 @@ void store_new_format_field(int k, std::string_view text);
 /// name and the page strings, none in the numbers.
 const char* new_format_field_refuses(int k);
 
+/// The label-sheet template ("Avery L7160") slot 0 was derived from; empty when slot 0 was
+/// typed or read as numbers. A settings file then names the sheet rather than its numbers.
+extern std::string modele;
+
 extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
 extern int FORMAT;     ///< the slot the job uses
 /// The latest load was cut short by a read error: the table then lacks formats that the

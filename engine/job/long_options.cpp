@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/edit_distance.h"
 #include "engine/job/control.h"
 #include "engine/job/job.h"
 
@@ -49,51 +49,53 @@ bool take_ouvrir(std::string_view value) {
   return true;
 }
 
+// The first sheet named holds, as the other options' first value does.
+bool take_modele(std::string_view value) {
+  if (value.empty()) return false;
+  if (!modele_option) modele_option = std::string(value);
+  return true;
+}
+
+bool take_modeles(std::string_view value) {
+  if (!modeles_asked) modeles_asked = std::string(value);
+  return true;
+}
+
+bool take_ajouter_format(std::string_view) {
+  ajouter_format = true;
+  return true;
+}
+
 // The options of the whole program rather than of its job, listed first by --help.
 constexpr LongOption kProgramOptions[] = {
-    {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr, nullptr},
+    {"help", nullptr, "affiche cette aide et s'arrete", take_help, nullptr, nullptr, false},
     {"version", nullptr, "affiche le nom et la version du programme et s'arrete", take_version,
-     nullptr, nullptr},
+     nullptr, nullptr, false},
     {"codage", "DONNEES[:IMPR]", "codage des donnees, de l'imprimante : utf8, cp850...",
-     take_codage, nullptr, nullptr},
+     take_codage, nullptr, nullptr, false},
     {"delimiteur", "X", "delimiteur des champs (\\009 pour une tabulation)", take_delimiteur,
-     nullptr, nullptr},
+     nullptr, nullptr, false},
     {"ouvrir", "TRAVAIL.INI", "ouvre aux menus le travail enregistre par -e", take_ouvrir, nullptr,
-     nullptr},
+     nullptr, false},
+    {"modele", "\"MARQUE REF\"", "le format d'une planche du commerce (Avery L7160...)",
+     take_modele, nullptr, nullptr, false},
+    {"modeles", "[TEXTE]", "liste les planches dont la marque, la ref. ou le nom a TEXTE",
+     take_modeles, nullptr, nullptr, true},
+    {"ajouter-format", nullptr, "avec --modele : ajoute son format a formats.txt",
+     take_ajouter_format, nullptr, nullptr, false},
 };
 
 std::vector<LongOption> every_long_option() {
   std::vector<LongOption> all(std::begin(kProgramOptions), std::end(kProgramOptions));
   for (const JobOption& o : job_option_table())
-    all.push_back({o.key, shown_value(o), o.help, nullptr, &o, nullptr});
+    all.push_back({o.key, shown_value(o), o.help, nullptr, &o, nullptr, false});
   for (const PageOption& o : page_option_table())
-    all.push_back({o.key, o.value, o.help, nullptr, nullptr, &o});
+    all.push_back({o.key, o.value, o.help, nullptr, nullptr, &o, false});
   return all;
 }
 
 LongWord taken_if(bool taken) {
   return taken ? LongWord::taken : LongWord::refused;
-}
-
-char folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// How many letters must be changed, added or left out to make a into b, letter case aside.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), std::size_t{0});
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = folded(a[i - 1]) == folded(b[j - 1]);
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // True when text begins with start, letter case aside.
@@ -137,7 +139,7 @@ LongWord take_long_option(std::string_view word) {
     if (word.substr(0, eq) != o.name) continue;
     if (o.job) return taken_if(take_job_option(*o.job, value));
     if (o.page) return taken_if(take_page_option(*o.page, value).empty());
-    if (value.has_value() != (o.value != nullptr)) return LongWord::refused;
+    if (value.has_value() != (o.value != nullptr) && !o.value_optional) return LongWord::refused;
     return taken_if(o.take(value.value_or("")));
   }
   return LongWord::unknown;
@@ -174,6 +176,13 @@ std::string refusal_line(std::string_view program, std::string_view word, LongWo
   return p + ": option inconnue : " + w + " (voir " + p + " --help)\n";
 }
 
+std::string modeles_text(int argc, char** argv) {
+  if (modeles_asked && !modeles_asked->empty()) return *modeles_asked;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string_view(argv[i]) == "--modeles" && argv[i + 1][0] != '-') return argv[i + 1];
+  return {};
+}
+
 std::string typed_delimiter(std::string_view typed) {
   if (typed.empty() && delimiteur_option) return *delimiteur_option;
   return std::string(typed);
@@ -182,7 +191,7 @@ std::string typed_delimiter(std::string_view typed) {
 void print_long_options(std::FILE* out) {
   for (const LongOption& o : long_options()) {
     std::string left = std::string("--") + o.name;
-    if (o.value) left += std::string("=") + o.value;
+    if (o.value) left += std::string(o.value_optional ? " " : "=") + o.value;
     std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
   }
 }

@@ -24,6 +24,7 @@ struct LongOption {
   bool (*take)(std::string_view value);
   const JobOption* job;    ///< the row of a job's option; null for the program's own
   const PageOption* page;  ///< the row of a page's geometry ([impression]); null otherwise
+  bool value_optional;     ///< the value may be left out (--modeles alone lists every sheet)
 };
 
 /// Every long option, in the order --help lists them: the program's, the job's, then the
@@ -35,6 +36,17 @@ extern bool asked_help, asked_version;
 /// The encoding named on the command line (--codage, or tavuunx's -c), if any: it holds
 /// over a settings file's.
 extern std::optional<std::string> codage_option;
+/// The label sheet named by --modele ("BRAND PART"), if any: the job's format is derived
+/// from it, holding over a settings file's.
+extern std::optional<std::string> modele_option;
+/// --modeles: the text the sheets listed must hold (empty for all of them), if asked.
+extern std::optional<std::string> modeles_asked;
+/// --ajouter-format: the format of --modele is added to the formats file.
+extern bool ajouter_format;
+/// The text --modeles lists by: the value after its "=", else the word after it on the
+/// command line when that is no option (words, argc of them, from argv[1]).
+std::string modeles_text(int argc, char** argv);
+
 /// The delimiter named on the command line (--delimiteur, a control string decoded to its
 /// one byte), if any: the job's delimiter from the start, holding over a settings file's.
 extern std::optional<std::string> delimiteur_option;

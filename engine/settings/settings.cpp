@@ -18,6 +18,7 @@
 #include "engine/run/output.h"
 #include "engine/settings/impression_keys.h"
 #include "engine/settings/job_keys.h"
+#include "engine/sheets/sheet_job.h"
 
 std::string nom_zone;
 
@@ -69,7 +70,32 @@ bool lookup(std::string_view section, std::string_view key, std::string& out) {
   return true;
 }
 
+// A job saved for a label sheet names the sheet, and --modele names one for this run: the
+// format is derived again from its template, at the job's pitch. False when the lookup
+// failed or the sheet was refused (reported); sheet tells whether one was named.
+bool load_modele(bool& sheet) {
+  std::string named;
+  if (modele_option) {
+    named = *modele_option;
+  } else if (!lookup("format", "modele", named)) {
+    return false;
+  }
+  sheet = !named.empty();
+  if (!sheet) return true;
+  const std::string why = use_template(named);
+  if (!why.empty()) report_failure(why);
+  return why.empty();
+}
+
+// The [format] line that names the job's sheet, when its format is one's.
+std::string modele_line() {
+  return FORMAT == 0 && !modele.empty() ? "modele=" + modele + "\n" : "";
+}
+
 bool load_format() {
+  bool sheet = false;
+  if (!load_modele(sheet)) return false;
+  if (sheet) return true;
   std::string name, number, before, after;
   if (!lookup("format", "libelle", name)) return false;
   libelle[0] = name.substr(0, LIBELLE_MAX);
@@ -269,6 +295,7 @@ bool write_settings(long imprimees) {
   for (const FormatColumn& column : format_columns)
     text += std::string(column.key) + "=" + std::to_string(column.values[f]) + "\n";
   text += "init_debut_page=" + avtpagimp[f] + "\ninit_fin_page=" + aprpagimp[f] + "\n";
+  text += modele_line();
   text += "\n[fichiers]\ndonnees=" + inputfile +
           "\ndelimiteur=" + spec_to_char(delimiteur.value_or("")) + "\netiquettes=" + outputfile +
           "\n";
