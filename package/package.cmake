@@ -24,6 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # library, and the C++ runtime when it is not linked in (TAVU_STATIC_RUNTIME OFF, as the
 # package preset builds).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# expat, which the programs load only to read label-sheet templates: dpkg-shlibdeps cannot
+# see it in them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libexpat1 (>= 2.2)")
 # The label-sheet templates and the font that page outputs will use.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "glabels-data, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -83,7 +83,7 @@ bool load_modele(bool& sheet) {
   sheet = !named.empty();
   if (!sheet) return true;
   const std::string why = use_template(named);
-  if (!why.empty()) report_failure(why);
+  if (!why.empty()) report_failure("tavuunx: " + why);
   return why.empty();
 }
 

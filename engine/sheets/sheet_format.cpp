@@ -109,7 +109,9 @@ DerivedFormat derive_format(const SheetTemplate& t, Pitch p, int row_limit) {
   const double miss_x = fit(xs, f.chars, cw, BLANKS_MAX, most_gap, f.margin, f.blanks);
   const double miss_y =
       fit(ys, f.lines, lh, kMostTopLines, g.down > 1 ? BLANKS_MAX : 0, f.top_lines, f.gap_lines);
-  f.drift_mm = std::max(miss_x, miss_y) / PT_PER_MM;
+  f.across_mm = miss_x / PT_PER_MM;
+  f.down_mm = miss_y / PT_PER_MM;
+  f.drift_mm = std::max(f.across_mm, f.down_mm);
   return f;
 }
 
@@ -122,9 +124,15 @@ std::vector<Pitch> standard_pitches() {
 
 LeastDrift least_drifting_pitch(const SheetTemplate& t, int row_limit) {
   LeastDrift best{{}, std::numeric_limits<double>::infinity()};
+  double best_sum = best.drift_mm;
   for (const Pitch& p : standard_pitches()) {
-    const double d = derive_format(t, p, row_limit).drift_mm;
-    if (d < best.drift_mm - 1e-9) best = {p, d};
+    const DerivedFormat f = derive_format(t, p, row_limit);
+    const double sum = f.across_mm + f.down_mm;
+    const bool tie = std::fabs(f.drift_mm - best.drift_mm) <= 1e-9;
+    if (f.drift_mm < best.drift_mm - 1e-9 || (tie && sum < best_sum - 1e-9)) {
+      best = {p, f.drift_mm};
+      best_sum = sum;
+    }
   }
   return best;
 }

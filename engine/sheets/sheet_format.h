@@ -28,12 +28,13 @@ SheetGrid sheet_grid(const SheetTemplate& t);
 
 /// A format of the formats file for a sheet, with how far its cells stray from the sheet.
 struct DerivedFormat {
-  int across = 0, down = 0;    ///< labels across, rows of labels a page
-  int chars = 0, lines = 0;    ///< what a label holds inside its markup margin
-  int margin = 0, blanks = 0;  ///< left margin, blanks between labels side by side
-  int gap_lines = 0;           ///< empty lines after a row of labels
-  int top_lines = 0;           ///< line ends before the first row (the page's string)
-  double drift_mm = 0;         ///< the largest distance of a label's text from its place
+  int across = 0, down = 0;           ///< labels across, rows of labels a page
+  int chars = 0, lines = 0;           ///< what a label holds inside its markup margin
+  int margin = 0, blanks = 0;         ///< left margin, blanks between labels side by side
+  int gap_lines = 0;                  ///< empty lines after a row of labels
+  int top_lines = 0;                  ///< line ends before the first row (the page's string)
+  double drift_mm = 0;                ///< the largest distance of a label's text from its place
+  double across_mm = 0, down_mm = 0;  ///< the largest drift across, the largest down
 };
 
 /// The format of sheet t at pitch p; row_limit is the most characters a line holds.
@@ -42,7 +43,8 @@ DerivedFormat derive_format(const SheetTemplate& t, Pitch p, int row_limit);
 /// The standard pitches of text printers, 10 to 17.1 characters and 6 or 8 lines an inch.
 std::vector<Pitch> standard_pitches();
 
-/// The standard pitch at which t's format drifts least (the first on a tie), and that drift.
+/// The standard pitch at which t's format drifts least, and that drift; on a tie, the one
+/// whose drift across and drift down add up to least, then the first.
 struct LeastDrift {
   Pitch pitch;
   double drift_mm = 0;

@@ -1,12 +1,11 @@
 #include "engine/sheets/template_file.h"
 
-#include <expat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "engine/sheets/expat_library.h"
 #include "engine/sheets/length.h"
 
 namespace {
@@ -168,33 +167,43 @@ void XMLCALL on_end(void* data, const XML_Char* name) {
 
 class Parser {
  public:
-  Parser(Reading& reading) : p_(XML_ParserCreate(nullptr)) {
-    XML_SetUserData(p_, &reading);
-    XML_SetElementHandler(p_, on_start, on_end);
+  Parser(const ExpatLibrary& x, Reading& reading) : x_(x), p_(x.ParserCreate(nullptr)) {
+    if (!p_) return;
+    x_.SetUserData(p_, &reading);
+    x_.SetElementHandler(p_, on_start, on_end);
   }
-  ~Parser() { XML_ParserFree(p_); }
+  ~Parser() {
+    if (p_) x_.ParserFree(p_);
+  }
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   // Feeds bytes; false once the text is known not to be well-formed XML.
   bool feed(const char* bytes, std::size_t n, bool last) {
-    return p_ && XML_Parse(p_, bytes, static_cast<int>(n), last) == XML_STATUS_OK;
+    return p_ && x_.Parse(p_, bytes, static_cast<int>(n), last) == XML_STATUS_OK;
   }
   std::string fault(const std::string& shown) const {
     if (!p_) return shown + ": " + std::strerror(ENOMEM);
-    return shown + ": ligne " + std::to_string(XML_GetCurrentLineNumber(p_)) + " : " +
-           XML_ErrorString(XML_GetErrorCode(p_));
+    return shown + ": ligne " + std::to_string(x_.GetCurrentLineNumber(p_)) + " : " +
+           x_.ErrorString(x_.GetErrorCode(p_));
   }
 
  private:
+  const ExpatLibrary& x_;
   XML_Parser p_;
 };
 
 }  // namespace
 
 void read_template_text(std::string_view xml, const std::string& shown, TemplateSet& set) {
+  const char* why = nullptr;
+  const ExpatLibrary* x = expat_library(&why);
+  if (!x) {
+    set.faults.push_back(shown + ": " + (why ? why : "expat"));
+    return;
+  }
   Reading reading;
   reading.set = &set;
-  Parser parser(reading);
+  Parser parser(*x, reading);
   // Fed in pieces, as a file is, so that no length overflows expat's int.
   constexpr std::size_t kPiece = 1 << 16;
   bool ok = true;

@@ -1,0 +1,146 @@
+// Label sheets named by maker and part: the listing, the refusals, the format added to
+// formats.txt and batch jobs whose format is a sheet's, through the real programs, with
+// the sheets written for the tests in place of gLabels' own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/shell_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testsupport::Ran;
+namespace fs = std::filesystem;
+
+const std::string kSheets = std::string(FIXTURES_DIR) + "/sheets";
+
+// The test sheets alone: no system folder holds any, nor the user's.
+const std::string kOnlyTestSheets =
+    "XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent TAVU_MODELES=" + kSheets + " ";
+// No template anywhere, as on a system without glabels-data.
+const std::string kNoSheets = "XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent ";
+
+class SheetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(std::string(FIXTURES_DIR) + "/batch/adresses.txt", dir.path("adresses.txt"));
+  }
+  Ran run(const std::string& env, const std::string& program, const std::string& words) const {
+    return testsupport::shell_run("cd \"" + dir.path() + "\" && env " + env + "\"" + program +
+                                  "\" " + words);
+  }
+  // A settings file printing adresses.txt three lines a label, with [format] lines.
+  std::string job(const std::string& name, const std::string& format) const {
+    return dir.write(name, "[format]\n" + format +
+                               "\n[fichiers]\ndonnees=adresses.txt\ndelimiteur=;\n"
+                               "etiquettes=etiquettes.prn\n\n[presentation]\nligne01=2+1\n"
+                               "ligne02=3\nligne03=4\n\n[execution]\nnombre=0\n");
+  }
+  testsupport::TempFolder dir;
+};
+
+TEST_F(SheetsTest, ListsTheSheetsHoldingATextInBothPrograms) {
+  const Ran tavuunx = run(kOnlyTestSheets, TAVUUNX_PATH, "--modeles testa");
+  EXPECT_EQ(tavuunx.status, 0);
+  EXPECT_EQ(tavuunx.out,
+            "Testa T100                 A4           3 x 8   70.0 x 36.0 mm    Address labels\n"
+            "Testa T100B                A4           3 x 8   70.0 x 36.0 mm    Address labels\n"
+            "Testa T200                 US-Letter    3 x 10  66.7 x 25.4 mm    Letter labels in "
+            "inches\n");
+  EXPECT_EQ(tavuunx.err, "");
+  const Ran tavu = run(kOnlyTestSheets, TAVU_PATH, "--modeles=ROUND");
+  EXPECT_EQ(tavu.status, 0);
+  EXPECT_EQ(tavu.out,
+            "Rondo R38                  A4           4 x 6   38.0 x 38.0 mm    Round labels\n");
+  const Ran all = run(kOnlyTestSheets, TAVUUNX_PATH, "--modeles");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("Rondo P1                   100.0x150.0mm   1 x 1 "), std::string::npos)
+      << all.out;
+  EXPECT_NE(all.out.find("Rondo TWO                  A4           2 x 2 "), std::string::npos);
+}
+
+TEST_F(SheetsTest, AnUnknownSheetIsRefusedWithTheNearestNames) {
+  job("job.ini", "libelle=x\nnbre_en_largeur=1\nnbre_caracteres=10\nnbre_lignes=3\n");
+  const struct {
+    std::string env, program, words, err;
+  } cases[] = {
+      {kOnlyTestSheets, TAVUUNX_PATH, "-l job.ini --modele=\"testa t10\"",
+       "tavuunx: Modele inconnu : testa t10 (voulez-vous dire Testa T100, Testa T100B, Testa "
+       "T200 ?)\n"},
+      {kOnlyTestSheets, TAVU_PATH, "--modele=Nothing",
+       "tavu: Modele inconnu : Nothing (voir "
+       "--modeles)\n"},
+      {kNoSheets, TAVUUNX_PATH, "--modele=\"Avery L7160\"",
+       "tavuunx: Pas de modeles de planches installes (apt install glabels-data)\n"},
+      {kOnlyTestSheets, TAVUUNX_PATH, "--ajouter-format",
+       "tavuunx: --ajouter-format demande --modele\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const Ran r = run(c.env, c.program, c.words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(dir.has("etiquettes.prn"));
+  }
+  // A listing without any sheet says how to get them, and is no failure.
+  const Ran none = run(kNoSheets, TAVUUNX_PATH, "--modeles");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.err, "Pas de modeles de planches installes (apt install glabels-data)\n");
+}
+
+// The derived format goes after those of the file, under the sheet's name and pitch.
+TEST_F(SheetsTest, AddsTheSheetsFormatToFormatsTxt) {
+  const std::string before =
+      "Deja la                       ;   1;  10;   3;   0;   0;   0;   0;"
+      "   0;;;\r\n";
+  dir.write("formats.txt", before);
+  const Ran r = run(kOnlyTestSheets, TAVUUNX_PATH, "--modele=\"Testa T200\" --ajouter-format");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Format ajoute a formats.txt : Testa T200 10x6\n");
+  EXPECT_EQ(dir.read("formats.txt"),
+            before +
+                "Testa T200 10x6               ;   3;  25;   5;   3;   2;   1;  10;   0;"
+                "\\010\\010\\010;\\012;\r\n");
+  EXPECT_TRUE(dir.has("formats.txt.lock"));
+}
+
+// A job saved for a sheet prints as the same job with the sheet's numbers written out,
+// says on standard error how near a text printer comes, and is saved naming the sheet.
+TEST_F(SheetsTest, ABatchJobTakesItsFormatFromTheSheet) {
+  job("numbers.ini",
+      "libelle=Testa T200 10x6\nnbre_en_largeur=3\nnbre_caracteres=25\nnbre_lignes=5\nmarge=3\n"
+      "espace_horizontal=2\nespace_vertical=1\nnbre_rangee_par_page=10\nnbre_page_cadrage=0\n"
+      "init_debut_page=\\010\\010\\010\ninit_fin_page=\\012\n");
+  ASSERT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini").status, 0);
+  const std::string expected = dir.read("etiquettes.prn");
+  fs::remove(dir.path("etiquettes.prn"));
+
+  job("sheet.ini", "libelle=Autre\nnbre_en_largeur=1\nnbre_caracteres=9\nmodele=testa t200\n");
+  const Ran r = run(kOnlyTestSheets, TAVUUNX_PATH, "-l sheet.ini -e saved.ini");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("etiquettes.prn"), expected);
+  EXPECT_NE(r.err.find("Planche Testa T200 a 10 x 6 : ecart jusqu'a 1.6 mm ; le moindre a 12 x 6 "
+                       "(1.6 mm)\n"),
+            std::string::npos)
+      << r.err;
+  std::string saved = dir.read("saved.ini");
+  std::erase(saved, '\r');
+  EXPECT_NE(saved.find("[format]\nlibelle=Testa T200 10x6\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nmodele=Testa T200\n"), std::string::npos) << saved;
+
+  // Replayed, and with the sheet named on the command line over the file's format.
+  fs::remove(dir.path("etiquettes.prn"));
+  EXPECT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l saved.ini").status, 0);
+  EXPECT_EQ(dir.read("etiquettes.prn"), expected);
+  fs::remove(dir.path("etiquettes.prn"));
+  EXPECT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini --modele=\"Testa T100\"").status, 0);
+  EXPECT_NE(dir.read("etiquettes.prn"), expected);
+  EXPECT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini --modele=\"Testa T100\" -e t100.ini")
+                .status,
+            0);
+  EXPECT_NE(dir.read("t100.ini").find("\nmodele=Testa T100\r\n"), std::string::npos);
+}
+
+}  // namespace
