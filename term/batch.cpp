@@ -4,6 +4,7 @@
 
 #include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
+#include "engine/job/job.h"
 #include "engine/records/record_reader.h"
 #include "engine/settings/settings.h"
 #include "engine/sheets/sheet_job.h"
@@ -32,7 +33,7 @@ void tell_what_reading_dropped() {
 int batch_run(void (*before_printing)()) {
   if (load_settings() != Loaded::ready) return 1;
   // A text printer has only its cells: how near they come to the sheet's labels.
-  std::fputs(drift_line().c_str(), stderr);
+  if (!prints_pages(outputfile)) std::fputs(drift_line().c_str(), stderr);
   if (before_printing) before_printing();
   const int status = run_terminal(true) == RUN_DONE ? 0 : 1;
   // Nobody watches a batch run: what the encodings could not keep, and what reading the

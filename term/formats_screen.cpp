@@ -196,6 +196,7 @@ void step_formats() {
   if (chosen != LEFT) {
     FORMAT = chosen;
     FORMATS = 1;
+    forget_sheet();
     return;
   }
   FORMAT = had;

@@ -54,6 +54,7 @@ void formats_step(const Session& s) {
   FORMATS = 1;
   FORMAT = rrow;
   if (FORMAT == 0) FORMATS = wn_format_crea(s.dev, s.showrow, s.showcol);
+  forget_sheet();  // whatever was chosen or typed, the format is no longer --modele's
   close_formats();
   // The reports of malformed lines went to the terminal over the windows, to be read
   // while choosing; now the menu is drawn whole again.

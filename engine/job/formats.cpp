@@ -7,6 +7,7 @@
 #include "engine/core/edition.h"
 #include "engine/core/number.h"
 #include "engine/job/control.h"
+#include "engine/job/sheet_places.h"
 
 namespace {
 
@@ -131,7 +132,6 @@ void set_page_strings(int slot, std::string_view before, std::string_view after)
 
 void store_new_format_field(int k, std::string_view text) {
   if (text.empty() || k < 1 || k > NEW_FORMAT_FIELDS) return;
-  modele.clear();  // a typed value makes the format the user's own
   if (k == 1) {
     libelle[0] = std::string(text.substr(0, LIBELLE_MAX));
   } else if (k <= 1 + kNumbers) {
@@ -143,6 +143,11 @@ void store_new_format_field(int k, std::string_view text) {
     const std::string after(before_page ? std::string_view(aprpagimp[0]) : text);
     set_page_strings(0, before, after);
   }
+}
+
+void forget_sheet() {
+  modele.clear();
+  sheet_places.reset();
 }
 
 const char* new_format_field_refuses(int k) {

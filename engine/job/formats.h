@@ -60,6 +60,9 @@ const char* new_format_field_refuses(int k);
 /// The label-sheet template ("Avery L7160") slot 0 was derived from; empty when slot 0 was
 /// typed or read as numbers. A settings file then names the sheet rather than its numbers.
 extern std::string modele;
+/// The job's format is no sheet's any more (another was chosen or typed): no sheet named,
+/// no label places.
+void forget_sheet();
 
 extern int MAXFORMAT;  ///< formats loaded, in slots 1..MAXFORMAT
 extern int FORMAT;     ///< the slot the job uses

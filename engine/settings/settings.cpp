@@ -244,7 +244,8 @@ Loaded load_settings() {
 
 Loaded load_job(const std::string& file, bool batch) {
   source = file;
-  if (!load_format() || !load_codage()) return Loaded::failed;
+  // The pitch first: a sheet's format is derived at it.
+  if (!load_impression_keys() || !load_format() || !load_codage()) return Loaded::failed;
   std::string donnees;
   if (!lookup("fichiers", "donnees", donnees) || !lookup("fichiers", "etiquettes", outputfile))
     return Loaded::failed;
@@ -280,8 +281,7 @@ Loaded load_job(const std::string& file, bool batch) {
     case InputKind::screen:
       break;
   }
-  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options() ||
-      !load_impression_keys())
+  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options())
     return Loaded::failed;
   FORMATS = FICHIER = PRESENTATION = 1;
   return Loaded::ready;

@@ -4,6 +4,8 @@
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
 #include "engine/job/long_options.h"
+#include "engine/job/page_setup.h"
+#include "engine/job/sheet_places.h"
 #include "engine/sheets/template_catalog.h"
 
 namespace {
@@ -27,6 +29,16 @@ void fill_slot0(const SheetTemplate& t, Pitch p) {
   std::string top;
   for (int k = 0; k < f.top_lines; ++k) top += kLineFeed;
   set_page_strings(0, top, kFormFeed);
+}
+
+// Pages put each label's text at the label's own corner on the sheet, whatever the pitch.
+void place_labels(const SheetTemplate& t) {
+  SheetPlaces places;
+  places.paper_width_pt = t.paper_width;
+  places.paper_height_pt = t.paper_height;
+  places.margin_pt = t.margin;
+  for (const LabelCorner& c : sheet_grid(t).corners) places.origins.push_back({c.x, c.y});
+  sheet_places = std::move(places);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -62,7 +74,7 @@ void tell_faults(const TemplateSet& set, std::FILE* err) {
 }  // namespace
 
 Pitch job_pitch() {
-  return Pitch{};
+  return Pitch{page_setup.cpi, page_setup.lpi};
 }
 
 std::string derived_format_name(const SheetTemplate& t, Pitch p) {
@@ -70,16 +82,24 @@ std::string derived_format_name(const SheetTemplate& t, Pitch p) {
 }
 
 std::string use_template(std::string_view name) {
-  const TemplateSet& set = installed_templates();
+  return use_template(installed_templates(), name);
+}
+
+std::string use_template(const TemplateSet& set, std::string_view name) {
   const SheetTemplate* t = find_template(set, name);
   if (!t) return refusal(set, name);
   if (t->paper_width <= 0)
     return "Modele " + t->name() + " : papier " + t->paper + " inconnu (paper-sizes.xml)";
   fill_slot0(*t, job_pitch());
+  place_labels(*t);
   modele = t->name();
   FORMAT = 0;
   FORMATS = 1;
   return {};
+}
+
+bool prints_pages(const std::string& output) {
+  return page_setup.pdf || output.ends_with(".pdf") || output.ends_with(".png");
 }
 
 std::string drift_line() {

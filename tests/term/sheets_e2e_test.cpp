@@ -104,6 +104,15 @@ TEST_F(SheetsTest, AddsTheSheetsFormatToFormatsTxt) {
                 "Testa T200 10x6               ;   3;  25;   5;   3;   2;   1;  10;   0;"
                 "\\010\\010\\010;\\012;\r\n");
   EXPECT_TRUE(dir.has("formats.txt.lock"));
+
+  // At the job's pitch: 2 5/8 in holds 30 characters at 12 cpi, 2 3/4 in is 33 of them.
+  const Ran at12 =
+      run(kOnlyTestSheets, TAVUUNX_PATH, "--cpi=12 --modele=\"Testa T200\" --ajouter-format");
+  EXPECT_EQ(at12.status, 0) << at12.err;
+  EXPECT_NE(dir.read("formats.txt")
+                .find("\r\nTesta T200 12x6               ;   3;  30;   5;   3;   3;   1;  10;   0;"
+                      "\\010\\010\\010;\\012;\r\n"),
+            std::string::npos);
 }
 
 // A job saved for a sheet prints as the same job with the sheet's numbers written out,
@@ -141,6 +150,31 @@ TEST_F(SheetsTest, ABatchJobTakesItsFormatFromTheSheet) {
                 .status,
             0);
   EXPECT_NE(dir.read("t100.ini").find("\nmodele=Testa T100\r\n"), std::string::npos);
+}
+
+// The pitch of the settings file's [impression] is the one the sheet's format is derived
+// at, whichever section comes first.
+TEST_F(SheetsTest, TheSavedPitchDerivesTheFormat) {
+  job("numbers.ini",
+      "libelle=Testa T200 12x6\nnbre_en_largeur=3\nnbre_caracteres=30\nnbre_lignes=5\nmarge=3\n"
+      "espace_horizontal=3\nespace_vertical=1\nnbre_rangee_par_page=10\nnbre_page_cadrage=0\n"
+      "init_debut_page=\\010\\010\\010\ninit_fin_page=\\012\n");
+  ASSERT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini").status, 0);
+  const std::string expected = dir.read("etiquettes.prn");
+  fs::remove(dir.path("etiquettes.prn"));
+  dir.write("sheet.ini",
+            "[format]\nmodele=Testa T200\n" +
+                dir.read("numbers.ini").substr(dir.read("numbers.ini").find("\n[fichiers]")) +
+                "\n[impression]\ncpi=12\n");
+  const Ran r = run(kOnlyTestSheets, TAVUUNX_PATH, "-l sheet.ini -e saved.ini");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("etiquettes.prn"), expected);
+  EXPECT_NE(r.err.find("Planche Testa T200 a 12 x 6 : ecart jusqu'a 1.6 mm"), std::string::npos)
+      << r.err;
+  std::string saved = dir.read("saved.ini");
+  std::erase(saved, '\r');
+  EXPECT_NE(saved.find("libelle=Testa T200 12x6\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[impression]\ncpi=12\n"), std::string::npos) << saved;
 }
 
 }  // namespace
