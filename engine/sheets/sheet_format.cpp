@@ -139,7 +139,7 @@ LeastDrift least_drifting_pitch(const SheetTemplate& t, int row_limit) {
 
 std::string pitch_number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
+  std::snprintf(text, sizeof text, "%.4f", v);
   std::string s = text;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();

@@ -123,7 +123,7 @@ TEST_F(Installed, TavuReadsTheSharedFormatsAndKeepsNewOnesInTheUsersOwnFile) {
     t.send(
         "\x1b"
         "f");
-    ASSERT_TRUE(t.wait_for_text("Planche A4 3 x 8 (70 x 36 mm)"));
+    ASSERT_TRUE(t.wait_for_text("A4 3x8 70x36mm 12cpi 5.644lpi"));
     EXPECT_EQ(t.screen_dump().find("Pas de formats"), std::string::npos) << t.screen_dump();
     t.press("Enter");  // the creation entry
     ASSERT_TRUE(t.wait_for_text(" Nouveau format "));
