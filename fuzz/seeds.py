@@ -200,7 +200,22 @@ def settings():
             n += 1
 
 
+def templates():
+    # Template files as they are: the sheets written for the tests, their paper sizes, and
+    # a few that go wrong.
+    files = [src("tests", "fixtures", "sheets", "test-templates.xml"),
+             src("tests", "fixtures", "sheets", "paper-sizes.xml"),
+             b"<G><Template brand='B' part='1' size='A4'><Label-round radius='1in'>"
+             b"<Markup-margin size='2mm'/><Layout nx='3' ny='2' x0='1cm' y0='2pc' dx='3in'"
+             b" dy='70pt'/></Label-round></Template><Template brand='B' part='2' equiv='1'/></G>",
+             b"<G><Template brand='B' part='1' size='A4'><Label-rectangle width='1' height='1'>"
+             b"<Layout nx='1000' ny='10' x0='0' y0='0' dx='0.1' dy='0.1'/>",
+             b"<?xml version='1.0'?><!DOCTYPE G [<!ENTITY a 'aaaa'>]><G a='&a;'/>"]
+    for n, data in enumerate(d for d in files if d is not None):
+        put("templates", "seed%02d" % n, data)
+
+
 if __name__ == "__main__":
-    for make in (control, formats, records, run, keys, settings):
+    for make in (control, formats, records, run, keys, settings, templates):
         make()
     sys.exit(0)

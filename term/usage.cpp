@@ -50,6 +50,10 @@ constexpr const char* kOutputs =
     "la ligne l est a c/cpi pouce du bord gauche et l/lpi pouce du haut du papier, plus le\n"
     "decalage ; les chaines de page et d'attribut ne sont pas imprimees.\n"
     "\n"
+    "Planches du commerce : --modele=\"MARQUE REF\" prend le format d'une planche d'apres\n"
+    "les modeles de glabels-data (apt install glabels-data), au pas --cpi x --lpi ; en PDF\n"
+    "chaque etiquette est a sa place sur la planche.\n"
+    "\n"
     "Exemples :\n"
     "  tavuunx                                  les menus\n"
     "  tavuunx -e travail.ini                   les menus, le travail enregistre a la fin\n"
@@ -62,6 +66,11 @@ constexpr const char* kOutputs =
     "  tavuunx -l travail.ini -o PRN --pdf --cpi=12 --lpi=5.6444\n"
     "                                           sur une imprimante laser, par lp\n"
     "  tavuunx -l travail.ini -o apercu.png     la premiere page, pour la voir\n"
+    "  tavuunx --modeles avery                  les planches Avery\n"
+    "  tavuunx -l travail.ini --modele=\"Avery L7160\"\n"
+    "                                           le travail sur la planche Avery L7160\n"
+    "  tavuunx --modele=\"Avery L7160\" --ajouter-format\n"
+    "                                           son format ajoute a formats.txt\n"
     "\n"
     "Voir man tavuunx.\n";
 

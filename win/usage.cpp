@@ -35,11 +35,17 @@ constexpr const char* kRest =
     "--pdf pour toute sortie (PRN : par lp sans -o raw), a --cpi et --lpi du coin du\n"
     "papier (--papier), plus --decalage.\n"
     "\n"
+    "Planches du commerce : --modele=\"MARQUE REF\" prend le format d'une planche d'apres\n"
+    "les modeles de glabels-data (apt install glabels-data), au pas --cpi x --lpi.\n"
+    "\n"
     "Exemples :\n"
     "  tavu                      enregistrements delimites ou etiquettes tapees a l'ecran\n"
     "  tavu format.def d=120     enregistrements fixes, 120 octets sautes d'abord\n"
     "  tavu -e travail.ini       le travail enregistre a la fin de chaque impression\n"
     "  tavu --ouvrir=travail.ini le meme travail, a imprimer ou a changer\n"
+    "  tavu --modeles zweckform  les planches Zweckform\n"
+    "  tavu --modele=\"Zweckform 3475\"\n"
+    "                            le format de la planche Zweckform 3475 deja choisi\n"
     "\n"
     "Voir man tavu.\n";
 
