@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "engine/sheets/sheet_format.h"
 #include "engine/sheets/template_catalog.h"
@@ -35,10 +34,12 @@ SheetTemplate continuous_89x36() {
   return t;
 }
 
+// The number the name writes before unit ("12cpi"); 0 when it writes none.
 double named_pitch(const std::string& name, const char* unit) {
-  std::smatch m;
-  const std::regex number(std::string("([0-9.]+)") + unit);
-  return std::regex_search(name, m, number) ? std::stod(m[1]) : 0;
+  const std::size_t end = name.find(unit);
+  if (end == std::string::npos) return 0;
+  const std::size_t start = name.find_last_not_of("0123456789.", end - 1) + 1;
+  return start < end ? std::stod(name.substr(start, end - start)) : 0;
 }
 
 class BundledFormatsTest : public EngineTest {};
