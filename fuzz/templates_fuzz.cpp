@@ -27,7 +27,9 @@ void check(const SheetTemplate& t) {
     if (f.margin < 0 || f.blanks < 0 || f.gap_lines < 0 || f.top_lines < 0 ||
         f.margin > BLANKS_MAX || f.blanks > BLANKS_MAX)
       fuzz::fail("a margin or gap out of bounds");
-    if (f.across > 1 && f.margin + f.across * f.chars + (f.across - 1) * f.blanks > kRowLimit)
+    // (More labels across than a line has characters cannot fit, whatever the format.)
+    if (f.across * f.chars <= kRowLimit &&
+        f.margin + f.across * f.chars + (f.across - 1) * f.blanks > kRowLimit)
       fuzz::fail("a row longer than a line");
     if (!(f.drift_mm >= 0)) fuzz::fail("no drift measured");
   }

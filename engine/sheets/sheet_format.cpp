@@ -12,8 +12,9 @@ namespace {
 // Corners closer than this stand in one row.
 constexpr double kSameRow = 0.5;
 
-// Page strings of a few hundred line ends are still a page string.
-constexpr long kMostTopLines = 400;
+// The line feeds before the first row go in the page string, which a formats file line
+// must hold whole (a line of it is read 254 characters at a time): 40 of them, 160.
+constexpr long kMostTopLines = 40;
 
 std::vector<LabelCorner> every_corner(const SheetTemplate& t) {
   std::vector<LabelCorner> corners;
@@ -32,7 +33,9 @@ struct Wanted {
 
 // The best start and step for labels of size cells: start + index * (size + gap) cells of
 // cell points each, nearest to where each label's text begins. Returns the largest miss.
-double fit(const std::vector<Wanted>& wanted, long size, double cell, long most_start,
+// most_start(gap): the largest start that gap leaves room for.
+template <typename MostStart>
+double fit(const std::vector<Wanted>& wanted, long size, double cell, MostStart most_start,
            long most_gap, int& start, int& gap) {
   double best = std::numeric_limits<double>::infinity();
   start = gap = 0;
@@ -48,7 +51,7 @@ double fit(const std::vector<Wanted>& wanted, long size, double cell, long most_
     // The misses grow both ways from the best start: one kept within bounds is best there.
     const long centre = std::lround((lo + hi) / 2 / cell);
     for (long s = centre - 1; s <= centre + 1; ++s) {
-      const long at = std::clamp(s, 0L, most_start);
+      const long at = std::clamp(s, 0L, most_start(g));
       const double miss = std::max(std::fabs(hi - at * cell), std::fabs(lo - at * cell));
       if (miss < best - 1e-9) {
         best = miss;
@@ -106,9 +109,14 @@ DerivedFormat derive_format(const SheetTemplate& t, Pitch p, int row_limit) {
   // The row must stay within a line: fewer blanks between labels when it would not.
   const long most_gap =
       across > 1 ? std::clamp((row_limit - across * f.chars) / (across - 1), 0L, BLANKS_MAX) : 0;
-  const double miss_x = fit(xs, f.chars, cw, BLANKS_MAX, most_gap, f.margin, f.blanks);
-  const double miss_y =
-      fit(ys, f.lines, lh, kMostTopLines, g.down > 1 ? BLANKS_MAX : 0, f.top_lines, f.gap_lines);
+  // The left margin too: the row's last label ends within the line.
+  const auto most_margin = [&](long g) {
+    return std::clamp(row_limit - across * f.chars - (across - 1) * g, 0L, BLANKS_MAX);
+  };
+  const double miss_x = fit(xs, f.chars, cw, most_margin, most_gap, f.margin, f.blanks);
+  const double miss_y = fit(
+      ys, f.lines, lh, [](long) { return kMostTopLines; }, g.down > 1 ? BLANKS_MAX : 0, f.top_lines,
+      f.gap_lines);
   f.across_mm = miss_x / PT_PER_MM;
   f.down_mm = miss_y / PT_PER_MM;
   f.drift_mm = std::max(f.across_mm, f.down_mm);
