@@ -6,6 +6,7 @@
 #include "engine/core/edition.h"
 #include "engine/job/job.h"
 #include "engine/records/record_reader.h"
+#include "engine/run/page_sink.h"
 #include "engine/settings/settings.h"
 #include "engine/sheets/sheet_job.h"
 #include "term/run_place.h"
@@ -32,8 +33,9 @@ void tell_what_reading_dropped() {
 
 int batch_run(void (*before_printing)()) {
   if (load_settings() != Loaded::ready) return 1;
-  // A text printer has only its cells: how near they come to the sheet's labels.
-  if (!prints_pages(outputfile)) std::fputs(drift_line().c_str(), stderr);
+  // A text printer has only its cells: how near they come to the sheet's labels. Pages
+  // put each label's text at its own corner.
+  if (page_output_of(outputfile) == PageOutput::none) std::fputs(drift_line().c_str(), stderr);
   if (before_printing) before_printing();
   const int status = run_terminal(true) == RUN_DONE ? 0 : 1;
   // Nobody watches a batch run: what the encodings could not keep, and what reading the

@@ -98,10 +98,6 @@ std::string use_template(const TemplateSet& set, std::string_view name) {
   return {};
 }
 
-bool prints_pages(const std::string& output) {
-  return page_setup.pdf || output.ends_with(".pdf") || output.ends_with(".png");
-}
-
 std::string drift_line() {
   if (modele.empty() || FORMAT != 0) return {};
   const SheetTemplate* t = find_template(installed_templates(), modele);

@@ -23,10 +23,6 @@ std::string use_template(std::string_view name);
 /// The same, with the sheets of set.
 std::string use_template(const TemplateSet& set, std::string_view name);
 
-/// True when output is drawn as pages (a PDF or a PNG), where each label's text starts at
-/// its own corner: no cell strays then.
-bool prints_pages(const std::string& output);
-
 /// For a text printer: how far the cells of the job's format stray from the sheet at
 /// most, and the standard pitch that strays least, as one line with its end. Empty when
 /// the job's format is no sheet's.

@@ -3,9 +3,12 @@
 // the sheets written for the tests in place of gLabels' own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/pdf_words.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,7 +26,7 @@ const std::string kOnlyTestSheets =
 const std::string kNoSheets = "XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent ";
 
 class SheetsTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     fs::copy_file(std::string(FIXTURES_DIR) + "/batch/adresses.txt", dir.path("adresses.txt"));
   }
@@ -175,6 +178,90 @@ TEST_F(SheetsTest, TheSavedPitchDerivesTheFormat) {
   std::erase(saved, '\r');
   EXPECT_NE(saved.find("libelle=Testa T200 12x6\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("[impression]\ncpi=12\n"), std::string::npos) << saved;
+}
+
+// A sheet as gLabels' template file gives it, in points, for the PDF test to hold the
+// drawing to: its labels' top-left corners on a page, in the order the run numbers them.
+struct SheetOnPaper {
+  const char* name;
+  const char* pitch;  // the options of the run
+  const char* page_size;
+  double margin;
+  std::vector<std::pair<double, double>> corners;
+};
+
+std::vector<std::pair<double, double>> grid(int nx, int ny, double x0, double y0, double dx,
+                                            double dy) {
+  std::vector<std::pair<double, double>> corners;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) corners.emplace_back(x0 + i * dx, y0 + j * dy);
+  return corners;
+}
+
+// Prints one label per record, its first word W1, W2 ..., for a page and two labels more,
+// as a PDF; every label's first word stands at its label's corner plus the markup margin,
+// within half a point, and page 2 starts again at label 1's place.
+void expect_placed(const SheetsTest& t, const std::string& env, const SheetOnPaper& sheet) {
+  SCOPED_TRACE(sheet.name);
+  const std::size_t n = sheet.corners.size();
+  std::string data;
+  for (std::size_t k = 1; k <= n + 2; ++k)
+    data += "W" + std::to_string(k) + ";rue " + std::to_string(k) + "\n";
+  t.dir.write("adresses.txt", data);
+  t.dir.write("sheet.ini", std::string("[format]\nmodele=") + sheet.name +
+                               "\n\n[fichiers]\ndonnees=adresses.txt\ndelimiteur=;\n\n"
+                               "[presentation]\nligne01=1\nligne02=2\n");
+  fs::remove(t.dir.path("out.pdf"));
+  const Ran r = t.run(env, TAVUUNX_PATH, std::string("-l sheet.ini -o out.pdf ") + sheet.pitch);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Planche"), std::string::npos) << "no drift to tell on pages";
+  const std::string pdf = t.dir.path("out.pdf");
+  EXPECT_EQ(testsupport::pdf_info(pdf, "Pages"), "2");
+  EXPECT_EQ(testsupport::pdf_info(pdf, "Page size"), sheet.page_size);
+  const std::vector<testsupport::Word> words = testsupport::pdf_words(pdf);
+  const auto at = [&](const std::string& text) -> const testsupport::Word* {
+    for (const auto& w : words)
+      if (w.text == text) return &w;
+    return nullptr;
+  };
+  for (std::size_t k = 0; k < n + 1; ++k) {
+    const testsupport::Word* w = at("W" + std::to_string(k + 1));
+    ASSERT_NE(w, nullptr) << "W" << k + 1;
+    const auto [x, y] = sheet.corners[k % n];
+    EXPECT_EQ(w->page, k < n ? 1 : 2) << w->text;
+    EXPECT_NEAR(w->x, x + sheet.margin, 0.5) << w->text;
+    EXPECT_NEAR(w->y, y + sheet.margin, 0.5) << w->text;
+  }
+}
+
+// The sheets written for the tests: two layouts, the pair further down the file first.
+TEST_F(SheetsTest, EachLabelsTextStartsAtItsCornerOnThePage) {
+  const double mm = 72 / 25.4;
+  expect_placed(
+      *this, kOnlyTestSheets,
+      {"Rondo TWO",
+       "--cpi=17.1 --lpi=8",
+       "595.276 x 841.89 pts (A4)",
+       mm,
+       {{10 * mm, 10 * mm}, {70 * mm, 10 * mm}, {10 * mm, 100 * mm}, {70 * mm, 100 * mm}}});
+  expect_placed(
+      *this, kOnlyTestSheets,
+      {"Testa T200", "--cpi=10", "612 x 792 pts (letter)", 4.5, grid(3, 10, 13.5, 36, 198, 72)});
+}
+
+// gLabels' own sheets, where glabels-data is installed, each at another pitch.
+TEST_F(SheetsTest, RealSheetsLabelByLabel) {
+  if (!fs::exists("/usr/share/libglabels-3.0/templates/avery-iso-templates.xml"))
+    GTEST_SKIP() << "glabels-data is not installed";
+  const std::string system = "XDG_DATA_DIRS=/usr/share XDG_DATA_HOME=/nonexistent ";
+  const SheetOnPaper sheets[] = {
+      {"Avery L7160", "", "595.276 x 841.89 pts (A4)", 5, grid(3, 7, 21.2, 43.9, 187.2, 108)},
+      {"Avery 5160", "--cpi=12 --lpi=8", "612 x 792 pts (letter)", 4.5,
+       grid(3, 10, 11.25, 36, 200.25, 72)},
+      {"Zweckform 3475", "--cpi=16.67 --lpi=6", "595.276 x 841.89 pts (A4)", 0,
+       grid(3, 8, 0, 12.566, 198.57, 102.121)},
+  };
+  for (const SheetOnPaper& sheet : sheets) expect_placed(*this, system, sheet);
 }
 
 }  // namespace
