@@ -19,6 +19,8 @@ std::optional<int> start_terminal_edition(int argc, char** argv) {
     return refuse_option(refused->word, refused->why);
   if (asked_help) return print_usage();
   if (asked_version) return print_version();
+  // A format added goes where the Formats step would put it.
+  if (ajouter_format) find_terminal_formats(argc > 0 ? argv[0] : nullptr);
   if (auto status = take_sheet_options("tavuunx", argc, argv, inifile.has_value())) return status;
   if (!apply_codage_option()) return 1;
   console::start_screen();

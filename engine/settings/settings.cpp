@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/charsets/encoding.h"
+#include "engine/core/edition.h"
 #include "engine/core/number.h"
 #include "engine/files/textfile.h"
 #include "engine/job/control.h"
@@ -83,7 +84,7 @@ bool load_modele(bool& sheet) {
   sheet = !named.empty();
   if (!sheet) return true;
   const std::string why = use_template(named);
-  if (!why.empty()) report_failure("tavuunx: " + why);
+  if (!why.empty()) report_failure((edition().windowed ? "tavu: " : "tavuunx: ") + why);
   return why.empty();
 }
 

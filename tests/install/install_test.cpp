@@ -181,7 +181,7 @@ TEST_F(Installed, TavuunxOffersTheInstalledFormatsAndKeepsANewOneInTheWorkingFol
   const std::string shared = slurp(at("share/tavu/formats.txt"));
   TerminalSession t(at("bin/tavuunx"), l);
   ASSERT_TRUE(choose(t, screens::FORMATS, screens::FORMATS));
-  ASSERT_TRUE(t.wait_for_text("Planche A4 3 x 8 (70 x 36 mm)")) << t.screen_dump();
+  ASSERT_TRUE(t.wait_for_text("A4 3x8 70x36mm 12cpi 5.644lpi")) << t.screen_dump();
   EXPECT_EQ(t.screen_dump().find("Pas de formats"), std::string::npos);
   ASSERT_TRUE(t.wait_for_text_at(5, 3, ">"));
   t.press("Enter");  // the creation entry

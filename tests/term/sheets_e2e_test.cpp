@@ -118,6 +118,22 @@ TEST_F(SheetsTest, AddsTheSheetsFormatToFormatsTxt) {
             std::string::npos);
 }
 
+// As with the form's "O": formats read from the user's own file, the new one kept in the
+// working folder with them.
+TEST_F(SheetsTest, AddsToTheWorkingFolderWhenTheFormatsAreTheUsers) {
+  const std::string mine =
+      "Le mien                       ;   1;  10;   3;   0;   0;   0;   0;"
+      "   0;;;\r\n";
+  fs::create_directories(dir.path("config/tavu"));
+  dir.write("config/tavu/formats.txt", mine);
+  const Ran r = run(kOnlyTestSheets + "XDG_CONFIG_HOME=" + dir.path("config") + " ", TAVUUNX_PATH,
+                    "--modele=\"Testa T200\" --ajouter-format");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("config/tavu/formats.txt"), mine);
+  EXPECT_EQ(dir.read("formats.txt").rfind(mine + "Testa T200 10x6 ", 0), 0u)
+      << dir.read("formats.txt");
+}
+
 // A job saved for a sheet prints as the same job with the sheet's numbers written out,
 // says on standard error how near a text printer comes, and is saved naming the sheet.
 TEST_F(SheetsTest, ABatchJobTakesItsFormatFromTheSheet) {
