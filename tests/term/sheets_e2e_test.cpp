@@ -41,6 +41,19 @@ class SheetsTest : public ::testing::Test {
                                "etiquettes=etiquettes.prn\n\n[presentation]\nligne01=2+1\n"
                                "ligne02=3\nligne03=4\n\n[execution]\nnombre=0\n");
   }
+  // The labels of a job saved as numbers.ini with Testa T200's format at a pitch written
+  // out: chars a label and blanks between labels (the rest is the same at 10 and 12 cpi).
+  std::string labels_of_t200(const std::string& pitch, int chars, int blanks) const {
+    job("numbers.ini", "libelle=Testa T200 " + pitch +
+                           "\nnbre_en_largeur=3\nnbre_caracteres=" + std::to_string(chars) +
+                           "\nnbre_lignes=5\nmarge=3\nespace_horizontal=" + std::to_string(blanks) +
+                           "\nespace_vertical=1\nnbre_rangee_par_page=10\nnbre_page_cadrage=0\n"
+                           "init_debut_page=\\010\\010\\010\ninit_fin_page=\\012\n");
+    EXPECT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini").status, 0);
+    const std::string labels = dir.read("etiquettes.prn");
+    fs::remove(dir.path("etiquettes.prn"));
+    return labels;
+  }
   testsupport::TempFolder dir;
 };
 
@@ -137,13 +150,7 @@ TEST_F(SheetsTest, AddsToTheWorkingFolderWhenTheFormatsAreTheUsers) {
 // A job saved for a sheet prints as the same job with the sheet's numbers written out,
 // says on standard error how near a text printer comes, and is saved naming the sheet.
 TEST_F(SheetsTest, ABatchJobTakesItsFormatFromTheSheet) {
-  job("numbers.ini",
-      "libelle=Testa T200 10x6\nnbre_en_largeur=3\nnbre_caracteres=25\nnbre_lignes=5\nmarge=3\n"
-      "espace_horizontal=2\nespace_vertical=1\nnbre_rangee_par_page=10\nnbre_page_cadrage=0\n"
-      "init_debut_page=\\010\\010\\010\ninit_fin_page=\\012\n");
-  ASSERT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini").status, 0);
-  const std::string expected = dir.read("etiquettes.prn");
-  fs::remove(dir.path("etiquettes.prn"));
+  const std::string expected = labels_of_t200("10x6", 25, 2);
 
   job("sheet.ini", "libelle=Autre\nnbre_en_largeur=1\nnbre_caracteres=9\nmodele=testa t200\n");
   const Ran r = run(kOnlyTestSheets, TAVUUNX_PATH, "-l sheet.ini -e saved.ini");
@@ -174,13 +181,7 @@ TEST_F(SheetsTest, ABatchJobTakesItsFormatFromTheSheet) {
 // The pitch of the settings file's [impression] is the one the sheet's format is derived
 // at, whichever section comes first.
 TEST_F(SheetsTest, TheSavedPitchDerivesTheFormat) {
-  job("numbers.ini",
-      "libelle=Testa T200 12x6\nnbre_en_largeur=3\nnbre_caracteres=30\nnbre_lignes=5\nmarge=3\n"
-      "espace_horizontal=3\nespace_vertical=1\nnbre_rangee_par_page=10\nnbre_page_cadrage=0\n"
-      "init_debut_page=\\010\\010\\010\ninit_fin_page=\\012\n");
-  ASSERT_EQ(run(kOnlyTestSheets, TAVUUNX_PATH, "-l numbers.ini").status, 0);
-  const std::string expected = dir.read("etiquettes.prn");
-  fs::remove(dir.path("etiquettes.prn"));
+  const std::string expected = labels_of_t200("12x6", 30, 3);
   dir.write("sheet.ini",
             "[format]\nmodele=Testa T200\n" +
                 dir.read("numbers.ini").substr(dir.read("numbers.ini").find("\n[fichiers]")) +
