@@ -41,6 +41,11 @@ void place_labels(const SheetTemplate& t) {
   sheet_places = std::move(places);
 }
 
+// Said when no template file is found anywhere.
+std::string no_templates() {
+  return "Pas de modeles de planches installes (" + std::string(HOW_TO_GET_TEMPLATES) + ")";
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
@@ -48,8 +53,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 std::string refusal(const TemplateSet& set, std::string_view name) {
-  if (set.sheets.empty())
-    return "Pas de modeles de planches installes (" + std::string(HOW_TO_GET_TEMPLATES) + ")";
+  if (set.sheets.empty()) return no_templates();
   const std::vector<std::string> near = nearest_template_names(set, name);
   const std::string hint =
       near.empty() ? "voir --modeles" : "voulez-vous dire " + joined(near) + " ?";
@@ -118,7 +122,7 @@ int list_templates(std::string_view text, std::FILE* out, std::FILE* err) {
   const TemplateSet& set = installed_templates();
   tell_faults(set, err);
   if (set.sheets.empty()) {
-    std::fprintf(err, "Pas de modeles de planches installes (%s)\n", HOW_TO_GET_TEMPLATES);
+    std::fprintf(err, "%s\n", no_templates().c_str());
     return 0;
   }
   for (const SheetTemplate* t : matching_templates(set, text)) {
