@@ -1,8 +1,10 @@
 #include "engine/sheets/template_catalog.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/edit_distance.h"
@@ -26,13 +28,22 @@ std::vector<std::string> split_colons(const std::string& list) {
   return parts;
 }
 
-// The *.xml files of folder, by name so that every run reads them in one order.
+// The *.xml files of folder, by name so that every run reads them in one order. (The
+// POSIX calls rather than std::filesystem, whose code would double the programs' size and
+// slow every start.)
 std::vector<std::string> xml_files(const std::string& folder) {
   std::vector<std::string> files;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".xml" && it->is_regular_file(ec))
-      files.push_back(it->path().string());
+  DIR* d = opendir(folder.c_str());
+  if (!d) return files;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    const std::string path = folder + "/" + name;
+    if (name.size() > 4 && name.ends_with(".xml") && stat(path.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+      files.push_back(path);
+  }
+  closedir(d);
   std::sort(files.begin(), files.end());
   return files;
 }
