@@ -65,23 +65,24 @@ void give_papers(TemplateSet& set) {
   }
 }
 
-// An alias is its sheet under another part; one naming no sheet is left out.
+// An alias is its sheet under another part, through other aliases too (a few steps: a
+// circle of them names no sheet); one naming no sheet is left out.
 void resolve_aliases(std::vector<SheetTemplate>& sheets) {
-  std::map<std::string, const SheetTemplate*> real;
-  for (const SheetTemplate& t : sheets)
-    if (t.equiv.empty()) real[sheet_key(t.brand + " " + t.part)] = &t;
+  std::map<std::string, const SheetTemplate*> named;
+  for (const SheetTemplate& t : sheets) named[sheet_key(t.brand + " " + t.part)] = &t;
+  constexpr int kMostSteps = 8;
   std::vector<SheetTemplate> out;
   for (const SheetTemplate& t : sheets) {
-    if (t.equiv.empty()) {
-      out.push_back(t);
-      continue;
+    const SheetTemplate* real = &t;
+    for (int step = 0; real && !real->equiv.empty() && step < kMostSteps; ++step) {
+      const auto found = named.find(sheet_key(real->brand + " " + real->equiv));
+      real = found == named.end() ? nullptr : found->second;
     }
-    const auto found = real.find(sheet_key(t.brand + " " + t.equiv));
-    if (found == real.end()) continue;
-    SheetTemplate alias = *found->second;
-    alias.part = t.part;
-    alias.equiv = t.equiv;
-    out.push_back(std::move(alias));
+    if (!real || !real->equiv.empty()) continue;
+    SheetTemplate sheet = *real;
+    sheet.part = t.part;
+    sheet.equiv = t.equiv;
+    out.push_back(std::move(sheet));
   }
   sheets = std::move(out);
 }

@@ -96,7 +96,11 @@ bool start_label(SheetTemplate& t, std::string_view element, const Attributes& a
 
 bool add_layout(SheetTemplate& t, const Attributes& a) {
   const auto nx = count(a, "nx"), ny = count(a, "ny");
-  const auto x0 = a.length("x0"), y0 = a.length("y0");
+  // A corner left empty ("x0=\"\"", as one of gLabels' own files has it) is at the edge.
+  const auto corner = [&](std::string_view name) {
+    return a.get(name) == std::string_view() ? std::optional<double>(0) : a.length(name);
+  };
+  const auto x0 = corner("x0"), y0 = corner("y0");
   if (!nx || !ny || !x0 || !y0 || *nx < 1 || *ny < 1 || *nx > kMostAcross || *ny > kMostAcross)
     return false;
   long held = *nx * *ny;

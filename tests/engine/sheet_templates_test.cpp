@@ -117,8 +117,12 @@ TEST(SheetTemplates, AnAliasIsItsSheetUnderItsOwnPart) {
   EXPECT_EQ(alias.width, real.width);
   ASSERT_EQ(alias.layouts.size(), 1u);
   EXPECT_EQ(alias.layouts[0].ny, 8);
-  // One naming no sheet is no sheet.
-  EXPECT_EQ(find_template(fixture_set(), "Testa T999"), nullptr);
+  // Through another alias too; one naming no sheet, or only aliases in a circle, is none.
+  const SheetTemplate& further = sheet("Testa T100C");
+  EXPECT_EQ(further.width, real.width);
+  EXPECT_EQ(further.equiv, "T100B");
+  for (const char* none : {"Testa T999", "Testa T998", "Testa T997"})
+    EXPECT_EQ(find_template(fixture_set(), none), nullptr) << none;
   EXPECT_TRUE(fixture_set().faults.empty());
 }
 
@@ -128,10 +132,11 @@ TEST(SheetTemplates, ListsByBrandPartOrDescription) {
     for (const SheetTemplate* t : matching_templates(fixture_set(), text)) all += t->name() + ";";
     return all;
   };
-  EXPECT_EQ(names("testa"), "Testa T100;Testa T100B;Testa T200;");
+  EXPECT_EQ(names("testa"), "Testa T100;Testa T100B;Testa T100C;Testa T200;");
   EXPECT_EQ(names("ROUND"), "Rondo R38;");
   EXPECT_EQ(names("t2"), "Testa T200;");
-  EXPECT_EQ(names(""), "Rondo P1;Rondo R38;Rondo TWO;Testa T100;Testa T100B;Testa T200;");
+  EXPECT_EQ(names(""),
+            "Rondo P1;Rondo R38;Rondo TWO;Testa T100;Testa T100B;Testa T100C;Testa T200;");
   EXPECT_EQ(names("nothing like it"), "");
 }
 
@@ -141,7 +146,7 @@ TEST(SheetTemplates, NearestNames) {
     for (const std::string& n : nearest_template_names(fixture_set(), name)) all += n + ";";
     return all;
   };
-  EXPECT_EQ(near("Testa T10"), "Testa T100;Testa T100B;Testa T200;");
+  EXPECT_EQ(near("Testa T10"), "Testa T100;Testa T100B;Testa T100C;");
   EXPECT_EQ(near("R38"), "Rondo R38;");
   EXPECT_EQ(near("Rondo"), "");
   EXPECT_EQ(near("Avery L7160"), "");

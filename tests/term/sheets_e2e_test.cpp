@@ -63,6 +63,7 @@ TEST_F(SheetsTest, ListsTheSheetsHoldingATextInBothPrograms) {
   EXPECT_EQ(tavuunx.out,
             "Testa T100                 A4           3 x 8   70.0 x 36.0 mm    Address labels\n"
             "Testa T100B                A4           3 x 8   70.0 x 36.0 mm    Address labels\n"
+            "Testa T100C                A4           3 x 8   70.0 x 36.0 mm    Address labels\n"
             "Testa T200                 US-Letter    3 x 10  66.7 x 25.4 mm    Letter labels in "
             "inches\n");
   EXPECT_EQ(tavuunx.err, "");
@@ -84,7 +85,7 @@ TEST_F(SheetsTest, AnUnknownSheetIsRefusedWithTheNearestNames) {
   } cases[] = {
       {kOnlyTestSheets, TAVUUNX_PATH, "-l job.ini --modele=\"testa t10\"",
        "tavuunx: Modele inconnu : testa t10 (voulez-vous dire Testa T100, Testa T100B, Testa "
-       "T200 ?)\n"},
+       "T100C ?)\n"},
       {kOnlyTestSheets, TAVU_PATH, "--modele=Nothing",
        "tavu: Modele inconnu : Nothing (voir "
        "--modeles)\n"},
