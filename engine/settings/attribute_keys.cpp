@@ -41,14 +41,22 @@ std::optional<int> numbered(std::string_view key, std::string_view name) {
   return read_int16(digits);
 }
 
+// The text of an attribute string: none is an empty value, and a string that is there but
+// holds nothing (an escaped zero byte ended it) the escape of that zero, which reads back
+// as the same empty string.
+std::string attribute_text(const std::optional<std::string>& bytes) {
+  if (!bytes) return {};
+  return bytes->empty() ? "\\000" : spec_to_char(*bytes);
+}
+
 }  // namespace
 
 std::string attribute_lines() {
   std::string text;
   for (int n = 0; n <= last_printable(); ++n) {
     if (!attribute_on(n, edition().windowed)) continue;
-    text += number_key(kOn, n) + "=" + spec_to_char(avtchamp[n].value_or("")) + "\n";
-    text += number_key(kOff, n) + "=" + spec_to_char(aprchamp[n].value_or("")) + "\n";
+    text += number_key(kOn, n) + "=" + attribute_text(avtchamp[n]) + "\n";
+    text += number_key(kOff, n) + "=" + attribute_text(aprchamp[n]) + "\n";
   }
   return text;
 }

@@ -335,6 +335,8 @@ TEST_F(SettingsTest, AttributesAreSavedAsControlStringsAndReadBackByteForByte) {
        "F",
        "activation00=\\027E\r\ndesactivation00=\\027F\r\n"},
       {4, "\\123x", "a\\b", "activation04=\\092123x\r\ndesactivation04=a\\b\r\n"},
+      // There, but ended at once by an escaped zero byte.
+      {7, std::string(), std::nullopt, "activation07=\\000\r\ndesactivation07=\r\n"},
       {12, "=;[\xe9]", "\t\r\n", "activation12==;[\xe9]\r\ndesactivation12=\\009\\013\\010\r\n"},
       {29, std::nullopt, "\x7f", "activation29=\r\ndesactivation29=\x7f\r\n"},
   };
