@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +26,8 @@ int last_printable() {
 }
 
 std::string number_key(std::string_view name, int n) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", n);
-  return std::string(name) + digits;
+  // Numbers run from 0 to 98: two digits each.
+  return std::string(name) + static_cast<char>('0' + n / 10 % 10) + static_cast<char>('0' + n % 10);
 }
 
 // The attribute number a key names after name ("activation07": 7); none for another key.
