@@ -10,6 +10,7 @@
 #include "engine/core/edition.h"
 #include "engine/job/job.h"
 #include "engine/job/options.h"
+#include "engine/records/field_stores.h"
 #include "engine/records/input.h"
 #include "fuzz/support.h"
 
@@ -22,7 +23,7 @@ std::size_t one_pass(std::size_t size) {
   read_record(true);
   while (res) {
     if (!FIXED) split_record();
-    for (int k = 0; k <= edition().field_stores; ++k) {
+    for (int k = 0; k <= field_stores(); ++k) {
       if (champ[k].size() > LIGNE::limit()) fuzz::fail("a field store holds more than its limit");
       digest = digest * 31 + std::hash<std::string_view>{}(champ[k].view());
     }
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   set_edition(flags & 1 ? windowed_edition : terminal_edition);
   reset_state();
   deplacement = shift;
-  job_options.csv = flags & 32;  // spreadsheet exports: quoted fields over several lines
+  job_options.csv = flags & 32;     // spreadsheet exports: quoted fields over several lines
+  job_options.entete = flags & 64;  // a header line: records are never split, nor cut
   if (flags & 2) delimiteur = std::string(1, delim);
   if (flags & 4) delimiteur = std::string();
   const std::string data_path = fuzz::work_path("data");

@@ -5,6 +5,7 @@
 #include "engine/charsets/encoding.h"
 #include "engine/core/edition.h"
 #include "engine/job/job.h"
+#include "engine/records/field_stores.h"
 #include "engine/records/record_reader.h"
 #include "engine/run/page_sink.h"
 #include "engine/settings/settings.h"
@@ -23,10 +24,7 @@ void tell_what_reading_dropped() {
                  e.ligne_max, r.lines_split);
   if (r.fields_past_stores)
     std::fprintf(stderr, "Enregistrements avec des champs au-dela des %d gardes (ignores) : %ld\n",
-                 e.field_stores, r.fields_past_stores);
-  if (r.records_cut_short)
-    std::fprintf(stderr, "Enregistrements de plus de %d caracteres tronques : %ld\n", e.ligne_max,
-                 r.records_cut_short);
+                 field_stores(), r.fields_past_stores);
 }
 
 }  // namespace

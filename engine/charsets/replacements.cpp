@@ -21,7 +21,8 @@ std::size_t line_count = 0;
 uint16_t record_marks[LIGNE::capacity];
 std::size_t record_count = 0;
 long by_store[NCHAMP] = {};
-long whole = 0;              // those of a record counted whole
+int by_store_end = 0;  // the stores from this one on hold none: a record empties only those before
+long whole = 0;        // those of a record counted whole
 bool by_store_used = false;  // by_store holds some
 long printed = 0;
 
@@ -32,7 +33,10 @@ namespace replacements_detail {
 void forget_record() {
   line_count = record_count = 0;
   line_marked = record_marked = false;
-  if (by_store_used) std::fill(std::begin(by_store), std::end(by_store), 0);
+  if (by_store_used) {
+    std::fill(by_store, by_store + by_store_end, 0);
+    by_store_end = 0;
+  }
   by_store_used = false;
   whole = 0;
   counted = false;
@@ -76,6 +80,7 @@ void count_store_replacements(int k, std::size_t from, std::size_t to) {
 void note_store_replacements(int k, long n) {
   if (k < 0 || k >= NCHAMP || n <= 0) return;
   by_store[k] += n;
+  by_store_end = std::max(by_store_end, k + 1);
   by_store_used = counted = true;
 }
 

@@ -10,7 +10,11 @@
 #include "engine/core/ligne.h"
 #include "engine/files/textfile.h"
 
-constexpr int NCHAMP = 40;  ///< field stores, field 0 included
+/// Field stores, field 0 included: the 256 fields of a spreadsheet export (an edition
+/// keeps fewer of other records, Edition::field_stores).
+constexpr int NCHAMP = 257;
+/// The stores of the editions' own limits, field 0 included: what fixed-length records use.
+constexpr int NCHAMP_EDITION = 40;
 constexpr int NPLACE = 30;  ///< presentation lines and row buffers, line 0 unused
 constexpr int NATTR = 99;   ///< attribute entries
 constexpr int NLC = 200;    ///< layout widths, lc[0] included

@@ -89,14 +89,18 @@ int each_field(int stores, Field field, std::size_t* rest = nullptr) {
   if (!fast_records_enabled() || codage_active()) return false;
   uint16_t no_cut[1];
   textfile::Reader::Cuts cuts{no_cut, 0};
-  return pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts);
+  if (!pinput->take_plain_line(into, LIGNE::limit(), csv_delimiter(), cuts)) return false;
+  ++lines_read_;
+  return true;
 }
 
 bool DelimitedReader::read_long_csv_line(LIGNE& into, bool& cut) {
   // A record the run placed straight from mes is split before the long way reads a
   // record's first line over it (or finds none), as a delimited record is.
   if (&into == &mes && held_ == Held::placed) split();
-  return read_record_line(into, cut);
+  if (!read_record_line(into, cut)) return false;
+  if (!cut) ++lines_read_;
+  return true;
 }
 
 // A line of a spreadsheet export, as read_record_line reads it, a plain one the fast way.
@@ -123,7 +127,7 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
   res = true;
   held_ = Held::text;
   const auto printable = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; };
-  const int stores = edition().field_stores;
+  const int stores = stores_;
   CsvCuts cuts{quoted_starts_, next_cuts()};
   bool whole =
       fast_records_enabled() && cut_csv_record(mes, d, stores, cuts, plain && printable(d));
@@ -135,7 +139,7 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
         cut);
     if (rest != RestOfRecord::none)
       whole = fast_records_enabled() && cut_csv_record(mes, d, stores, cuts);
-    if (rest == RestOfRecord::cut_short) ++report_.records_cut_short;
+    if (rest == RestOfRecord::cut_short) return refuse();
     // A record cut where it lies has the fields past its stores looked at now; one held as
     // text, by its split.
     if (whole && !cuts.closed && csv_text_past(mes, d, cuts)) ++report_.fields_past_stores;
@@ -168,7 +172,7 @@ void DelimitedReader::settle_replacements(long replaced, bool stored, char d) {
   if (!fast_records_enabled()) return false;
   const char d = delimiter_char();
   if (d == 0) return false;
-  textfile::Reader::Cuts cuts{next_cuts(), static_cast<std::size_t>(edition().field_stores)};
+  textfile::Reader::Cuts cuts{next_cuts(), static_cast<std::size_t>(stores_)};
   if (codage_active() ? !take_plain_encoded_line(*pinput, mes, d, cuts)
                       : !pinput->take_plain_line(mes, LIGNE::limit(), d, cuts))
     return false;
@@ -200,22 +204,17 @@ bool DelimitedReader::cut_read_record(char d) {
   for (std::size_t at = 0; at < n; at += 32) {
     const auto [others, seps] = byte_class::Block<byte_class::Vec32>(text + at).controls_and(d);
     if (byte_class::keep_first(others, n - at)) return false;
-    byte_class::put_places(byte_class::keep_first(seps, n - at), at, next,
-                           cut_at + edition().field_stores);
+    byte_class::put_places(byte_class::keep_first(seps, n - at), at, next, cut_at + stores_);
   }
   // As many delimiters as stores: the record may go on past them.
-  if (next == cut_at + edition().field_stores && next != cut_at && text_from(next[-1] + 1u, d))
+  if (next == cut_at + stores_ && next != cut_at && text_from(next[-1] + 1u, d))
     ++report_.fields_past_stores;
   take_next_cuts(static_cast<std::size_t>(next - cut_at));
   return true;
 }
 
-void DelimitedReader::read() {
-  closing_delimiter_implied = false;
-  if (const char d = csv_delimiter()) {
-    read_spreadsheet(d);
-    return;
-  }
+// A delimited line as the old programs read it, into mes.
+[[gnu::always_inline]] inline void DelimitedReader::read_plain() {
   if (take_plain_record()) {
     held_ = Held::cut;
     res = true;
@@ -236,6 +235,8 @@ void DelimitedReader::read() {
     res = false;
     return;
   }
+  if (cut && spreadsheet_) [[unlikely]]
+    return refuse();
   res = true;
   note_line(cut, rest_of_line);
   // With no delimiter the record is not split: the line is field 1 whole.
@@ -244,6 +245,31 @@ void DelimitedReader::read() {
     closing_delimiter_implied = true;
   else if (fast_records_enabled() && cut_read_record((*delimiteur)[0]))
     held_ = Held::cut;
+}
+
+void DelimitedReader::read() {
+  closing_delimiter_implied = false;
+  if (spreadsheet_) [[unlikely]]
+    return read_spreadsheet_record();
+  read_plain();
+}
+
+// A spreadsheet export's record: quoted (with the csv option) or as any delimited line,
+// whole, or refused when it is longer than mes holds.
+void DelimitedReader::read_spreadsheet_record() {
+  record_line_ = lines_read_ + 1;
+  if (const char d = csv_delimiter()) return read_spreadsheet(d);
+  // Each record is one line: one longer than a record is refused, not read as two.
+  ++lines_read_;
+  read_plain();
+}
+
+// The record that does not fit mes is no record, and none is read after it.
+void DelimitedReader::refuse() {
+  refused_line_ = record_line_;
+  mes.clear();
+  res = false;
+  held_ = Held::settled;
 }
 
 // Whether the reader of the data stands where the latest line cut left it.
@@ -281,7 +307,7 @@ bool DelimitedReader::text_past(int stores) const {
 void DelimitedReader::settle() {
   if (held_ != Held::text) return;
   held_ = Held::settled;
-  if (text_past(edition().field_stores)) ++report_.fields_past_stores;
+  if (text_past(stores_)) ++report_.fields_past_stores;
 }
 
 // The stores that the record's replaced characters go into, by the split's own rule.
@@ -292,7 +318,7 @@ void DelimitedReader::count_field_replacements() const {
     });
     return;
   }
-  each_field(edition().field_stores, [](int k, std::size_t from, std::size_t to) {
+  each_field(stores_, [](int k, std::size_t from, std::size_t to) {
     count_store_replacements(k, from, to);
   });
 }
@@ -313,7 +339,7 @@ int DelimitedReader::split_plain_record() {
 
 std::size_t DelimitedReader::split() {
   std::size_t plain = 0;
-  const int stores = edition().field_stores;
+  const int stores = stores_;
   // The cuts are for the record just read, and for no text put in mes since.
   const bool cut = held_ >= Held::cut;
   const bool unsettled = held_ == Held::text;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/job/job.h"
+#include "engine/records/field_stores.h"
 #include "engine/records/reading_report.h"
 #include "engine/records/record_views.h"
 
@@ -36,6 +37,9 @@ class DelimitedReader {
     held_ = Held::settled;
     line_cut_ = false;
     report_ = {};
+    stores_ = field_stores();
+    spreadsheet_ = spreadsheet_records();
+    lines_read_ = refused_line_ = 0;
   }
   /// The record in mes stays unsplit (a header passed over, the record a run printed no
   /// label of): what it drops is counted now, as no split will count it.
@@ -46,10 +50,17 @@ class DelimitedReader {
   void count_field_replacements() const;
   /// The spreadsheet way's source of the lines after a record's first.
   bool read_csv_line(LIGNE& into, bool& cut);
+  /// The line of the data (from 1) where the record that the run's reading refused
+  /// begins, a spreadsheet record longer than mes holds; 0 when none was refused. The
+  /// read that refused it gave no record, and the run reads no further.
+  long refused_line() const { return refused_line_; }
 
  private:
   uint16_t* next_cuts() { return cuts_of_[1 - latest_cuts_]; }
   void take_next_cuts(std::size_t count, const uint16_t* starts = nullptr);
+  void read_plain();
+  void read_spreadsheet_record();
+  void refuse();
   bool read_record_line(LIGNE& into, bool& cut);
   bool take_csv_line(LIGNE& into);
   bool read_long_csv_line(LIGNE& into, bool& cut);
@@ -78,6 +89,13 @@ class DelimitedReader {
   // first run it is every store.
   int stores_filled_ = NCHAMP - 1;
   ReadingReport report_;
+  // What a run keeps of each record: the stores it fills, 1 to stores_, and whether it
+  // reads spreadsheet exports, which are never cut (field_stores.h).
+  int stores_ = NCHAMP_EDITION - 1;
+  bool spreadsheet_ = false;
+  // For spreadsheet exports: the data's lines read whole so far in the run, and the line
+  // where the record being read begins, to name a record that is refused.
+  long lines_read_ = 0, record_line_ = 0, refused_line_ = 0;
   // The latest record read the long way was a line cut at a record's length, and where
   // the data's reader stood after it: the next record is the rest of that line when the
   // reader has taken nothing since (which a record taken the fast way would have).

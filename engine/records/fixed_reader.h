@@ -34,7 +34,7 @@ class FixedReader {
   // skips it. Worked out once a run, as every record of it is cut alike.
   struct Plan {
     int fields = 0;
-    std::size_t ends[NCHAMP] = {};
+    std::size_t ends[NCHAMP_EDITION] = {};
     // The bytes the buffer must hold for a record to be read without its taking new data:
     // twice the layout's (CR LF is two bytes and one character in text mode), and a line
     // end.
@@ -52,7 +52,7 @@ class FixedReader {
     uint64_t trims = 0;
     bool windowed = false;
   };
-  static_assert(NCHAMP <= 64, "a bit for each field");
+  static_assert(NCHAMP_EDITION <= 64, "a bit for each field");
 
   void plan();
   int take_plain_fields(bool owe);

@@ -7,7 +7,9 @@
 #include "engine/core/number.h"
 #include "engine/job/job.h"
 #include "engine/job/options.h"
+#include "engine/records/field_stores.h"
 #include "engine/records/input.h"
+#include "engine/records/record_reader.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ bool starts_with_number(std::string_view entry) {
 // first one wins.
 int16_t field_named(std::string_view name) {
   const std::u32string folded = folded_name(name);
-  for (int k = 1; k <= edition().field_stores; ++k)
+  for (int k = 1; k <= field_stores(); ++k)
     if (noms[k] == folded) return static_cast<int16_t>(k);
   return 0;
 }
@@ -60,7 +62,7 @@ bool is_name(std::string_view entry) {
 // a text, at most the stores. An empty field before it keeps its number; the empty one
 // after a record's closing delimiter ("Nom;Ville;") is no column of the data.
 int fields_in_record() {
-  int count = edition().field_stores;
+  int count = field_stores();
   while (count > 0 && champ[count].empty()) --count;
   return count;
 }
@@ -82,7 +84,7 @@ bool load_header() {
   unreadable = pinput->failed();
   if (!res || unreadable) return false;
   if (!FIXED) split_record();
-  for (int k = 1; k <= edition().field_stores; ++k) noms[k] = folded_name(trimmed(champ[k].view()));
+  for (int k = 1; k <= field_stores(); ++k) noms[k] = folded_name(trimmed(champ[k].view()));
   const int count = fields_in_record();
   for (int k = 1; k <= count; ++k) written.emplace_back(trimmed(champ[k].view()));
   kept = true;
@@ -147,6 +149,8 @@ std::string options_refusal(long N, long R, long L) {
   if (load_header()) {
     for (long i = 1; i <= L; ++i)
       if (auto name = unknown_entry(place[i].view())) return unknown_name_message(*name);
+  } else if (const long line = job_records.refused_line()) {
+    return refused_record_message(line);
   }
   return {};
 }

@@ -11,8 +11,6 @@ struct ReadingReport {
   /// Records with text in a field past the stores, which no label can show: a field
   /// that is empty (the one after a record's closing delimiter) drops nothing.
   long fields_past_stores = 0;
-  /// Spreadsheet records longer than the record buffer, their end dropped.
-  long records_cut_short = 0;
 
   /// The same counts, kind for kind.
   bool operator==(const ReadingReport&) const = default;

@@ -2,8 +2,10 @@
 
 #include "engine/charsets/encoding.h"
 #include "engine/charsets/replacements.h"
+#include "engine/core/edition.h"
 #include "engine/job/job.h"
 #include "engine/job/options.h"
+#include "engine/records/field_stores.h"
 
 RecordReader job_records;
 
@@ -17,7 +19,7 @@ void RecordReader::start() {
   if (FIXED) delimited_.stores_unknown();
   if (codage_active())
     start_encoded_reading(*pinput);
-  else if (!FIXED && (job_options.csv || job_options.entete))
+  else if (spreadsheet_records())
     // A spreadsheet export (LibreOffice's, Excel's) begins with a UTF-8 byte-order mark,
     // which would make the first header name or the first field another word; plain
     // delimited data keeps its bytes as they come.
@@ -26,4 +28,9 @@ void RecordReader::start() {
 
 void RecordReader::split() {
   plain_ = delimited_.split();
+}
+
+std::string refused_record_message(long line) {
+  return "Enregistrement de plus de " + std::to_string(edition().ligne_max) + " caracteres ligne " +
+         std::to_string(line);
 }

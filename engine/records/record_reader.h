@@ -6,6 +6,7 @@
 // then fills the stores only when it must, which it says by its states.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/charsets/replacements.h"
 #include "engine/files/textfile.h"
@@ -70,6 +71,12 @@ class RecordReader {
   /// The record just read is left unsplit, as a header the run passes over or the record
   /// of a run that prints no label: what it drops is counted now.
   void settle() { delimited_.settle(); }
+  /// The line where the spreadsheet record that the run's reading refused begins (too long
+  /// for a record: the read gave none); 0 when none was.
+  long refused_line() const { return FIXED ? 0 : delimited_.refused_line(); }
+  /// Whether the run's reading ended before the data did: a read failed, or a record was
+  /// refused.
+  bool cut_short() const { return (pinput && pinput->failed()) || refused_line() != 0; }
   /// What the current run's reading dropped or split so far (delimited records only).
   const ReadingReport& reading_report() const { return delimited_.report(); }
   /// The delimited records' own reader (the spreadsheet way reads its lines through it).
@@ -84,6 +91,9 @@ class RecordReader {
 
 /// The reader of the job's data file (pinput).
 extern RecordReader job_records;
+
+/// The refusal of the record that begins on the data's line `line`, too long for a record.
+std::string refused_record_message(long line);
 
 /// job_records.read(first).
 inline void read_record(bool first) {

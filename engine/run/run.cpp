@@ -12,8 +12,10 @@
 #include "engine/job/formats.h"
 #include "engine/job/job.h"
 #include "engine/job/options.h"
+#include "engine/records/field_stores.h"
 #include "engine/records/input.h"
 #include "engine/records/presentation.h"
+#include "engine/records/record_reader.h"
 #include "engine/run/cadrage.h"
 #include "engine/run/label_ways.h"
 #include "engine/run/output.h"
@@ -49,7 +51,7 @@ void next_record(bool inp_file, Counters& n) {
     count_replaced(n);
   if (inp_file) {
     read_record(false);
-    if (!res) n.read_failed = pinput->failed();
+    if (!res) n.read_failed = job_records.cut_short();
   } else if (n.remaining <= 0) {
     res = false;
   }
@@ -72,7 +74,8 @@ void cut_presentation(long L, LabelPlan& plan, bool drawn) {
     });
     for (std::size_t t = 0; t < f.count; ++t) {
       const int16_t j = f.field[t];
-      f.framed[t] = !drawn && j >= 0 && j <= plan.stores && plan.attribute_set(j);
+      // The attribute tables hold fewer numbers than a spreadsheet export has fields.
+      f.framed[t] = !drawn && j >= 0 && j <= plan.stores && j < NATTR && plan.attribute_set(j);
     }
   }
 }
@@ -94,8 +97,7 @@ void labels(const Sheet& s, bool inp_file, bool drawn, Counters& n) {
   // screen texts kept apart, or a printer whose characters take several bytes, need the
   // encoding's own way.
   const bool multibyte = codage_active() && printer_multibyte();
-  LabelPlan plan{windowed, edition().field_stores, texts != champ || multibyte, multibyte, texts,
-                 {}};
+  LabelPlan plan{windowed, field_stores(), texts != champ || multibyte, multibyte, texts, {}};
   cut_presentation(s.L, plan, drawn);
   for (long i = 1; i <= s.L; ++i)
     for (std::size_t t = 0; t < plan.fields_of[i].count; ++t)
@@ -141,6 +143,10 @@ bool first_record(MessagePlace& msg) {
     job_records.settle();
     read_record(false);
   }
+  if (const long line = job_records.refused_line()) {
+    msg.refuse(refused_record_message(line));
+    return false;
+  }
   if (pinput->failed()) {
     msg.report("Err. fichier entree");
     return false;
@@ -161,14 +167,18 @@ bool close_output(MessagePlace& msg) {
   return ok;
 }
 
-// The data could not be read to its end: what went out is no whole job. A file keeps what
-// reached it; the print spooler is stopped, so that it queues nothing.
+// The data could not be read to its end, or a record of it was refused: what went out is
+// no whole job. A file keeps what reached it; the print spooler is stopped, so that it
+// queues nothing.
 int read_failed(MessagePlace& msg) {
   const bool spooled = printer_name(outputfile);
   poutput->abandon();
   poutput.reset();
-  msg.report(spooled ? "Err. fichier entree (impression annulee)"
-                     : "Err. fichier entree (sortie incomplete)");
+  const std::string_view outcome = spooled ? " (impression annulee)" : " (sortie incomplete)";
+  if (const long line = job_records.refused_line())
+    msg.refuse(refused_record_message(line) + std::string(outcome));
+  else
+    msg.report("Err. fichier entree" + std::string(outcome));
   return RUN_FAILED;
 }
 
@@ -338,7 +348,7 @@ int execution(MessagePlace& msg, const RunSteps& steps) {
   add_printed_replacements(n.replaced);
   // A data file that could not be read to its end gave fewer labels than the job has:
   // that is no finished run, whatever was printed.
-  if (n.read_failed || (inp_file && pinput->failed())) {
+  if (n.read_failed || (inp_file && job_records.cut_short())) {
     drawn.reset();
     return read_failed(msg);
   }

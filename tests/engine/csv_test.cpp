@@ -6,6 +6,7 @@
 
 #include "engine/charsets/encoding.h"
 #include "engine/records/input.h"
+#include "engine/records/record_reader.h"
 #include "engine_fixture.h"
 #include "text/byte_class.h"
 
@@ -75,19 +76,24 @@ TEST_F(CsvTest, QuotedLineEndsJoinTheNextLine) {
   EXPECT_EQ(records("a\"b\"c\nd", '"'), (R{"a\"b\"c", "d"})) << "a quote as delimiter";
 }
 
-TEST_F(CsvTest, WhatDoesNotFitTheRecordIsDroppedToTheRecordsEnd) {
+TEST_F(CsvTest, ARecordThatDoesNotFitTheRecordIsRefusedNamingItsLine) {
   for (const Edition* e : {&terminal_edition, &windowed_edition}) {
     use(*e);
     const std::size_t limit = LIGNE::limit();
-    const std::string quoted =
-        "\"" + std::string(limit + 50, 'x') + "\n" + std::string(limit, 'y') + "\";z\nnext\n";
-    const auto found = records(quoted);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], "\"" + std::string(limit - 1, 'x'));
-    EXPECT_EQ(found[1], "next");
-    // A long unquoted line is one record too, cut where the buffer ends.
-    const auto plain = records(std::string(limit, 'a') + "bc;d\ne\n");
-    EXPECT_EQ(plain, (std::vector<std::string>{std::string(limit, 'a'), "e"}));
+    // Quoted over two lines, the second record is too long only once its second line is
+    // read; nothing of it, nor anything after it, is a record.
+    const std::string quoted = "first\n\"" + std::string(limit - 50, 'x') + "\n" +
+                               std::string(limit, 'y') + "\";z\nnext\n";
+    EXPECT_EQ(records(quoted), std::vector<std::string>{"first"});
+    EXPECT_EQ(job_records.refused_line(), 2);
+    // A long unquoted line, on the third line after a record of two.
+    const auto plain = records("\"a\nb\"\n" + std::string(limit, 'a') + "bc;d\ne\n");
+    EXPECT_EQ(plain, (std::vector<std::string>{"\"a b\""}));
+    EXPECT_EQ(job_records.refused_line(), 3);
+    // A record of the limit is whole; the next run starts with nothing refused.
+    EXPECT_EQ(records(std::string(limit, 'a') + "\ne\n"),
+              (std::vector<std::string>{std::string(limit, 'a'), "e"}));
+    EXPECT_EQ(job_records.refused_line(), 0);
   }
 }
 
@@ -98,12 +104,13 @@ TEST_F(CsvTest, WithAnEncodingTheLinesComeInThePrintersEncoding) {
   EXPECT_EQ(records("\"H\xc3\xa9l\xc3\xa8ne\nBis\";x\nnext\n"),
             (std::vector<std::string>{"\"H\x82l\x8ane Bis\";x", "next"}));
   const std::size_t limit = LIGNE::limit();
+  // The limit counts the printer's characters, each one byte here and two in the data.
   std::string accents;
-  for (std::size_t i = 0; i < limit + 10; ++i) accents += "\xc3\xa9";
-  const auto found = records("\"" + accents + "\";z\nnext\n");
-  ASSERT_EQ(found.size(), 2u) << "a line longer than a record is still one";
-  EXPECT_EQ(found[0], "\"" + std::string(limit - 1, '\x82'));
-  EXPECT_EQ(found[1], "next");
+  for (std::size_t i = 0; i < limit - 2; ++i) accents += "\xc3\xa9";
+  EXPECT_EQ(records("\"" + accents + "\"\nnext\n"),
+            (std::vector<std::string>{"\"" + std::string(limit - 2, '\x82') + "\"", "next"}));
+  EXPECT_EQ(records("\"" + accents + "\xc3\xa9\";z\nnext\n"), std::vector<std::string>{});
+  EXPECT_EQ(job_records.refused_line(), 1);
 }
 
 struct SplitCase {

@@ -145,8 +145,9 @@ TEST_F(FieldListTest, ASpreadsheetRecordIsSplitAsTheRunSplitsIt) {
   EXPECT_EQ(first_record_fields(), (std::vector<std::string>{"Dupont; fils", "7500", "TOURNAI"}));
 }
 
-// A record wider than the stores lists the fields the program can print, no more.
-TEST_F(FieldListTest, MoreFieldsThanStoresListTheStores) {
+// The list shows the fields the program can print, no more: a spreadsheet export's
+// (with a header, or quoted) past the edition's stores, any other record's up to them.
+TEST_F(FieldListTest, ASpreadsheetExportListsItsFieldsPastTheEditionsStores) {
   for (const Edition* e : {&terminal_edition, &windowed_edition}) {
     use(*e);
     std::string header, record;
@@ -155,15 +156,32 @@ TEST_F(FieldListTest, MoreFieldsThanStoresListTheStores) {
       record += std::to_string(k * 10) + ";";
     }
     open(header + "\n" + record + "\n");
+    const std::vector<std::string> plain = first_record_fields();
+    ASSERT_EQ(plain.size(), static_cast<std::size_t>(e->field_stores));
+    EXPECT_EQ(plain.back(), "C" + std::to_string(e->field_stores));
     job_options.entete = true;
     ASSERT_TRUE(load_header());
     const std::vector<std::string> names = field_list();
-    ASSERT_EQ(names.size(), static_cast<std::size_t>(e->field_stores));
-    EXPECT_EQ(names.back(), "C" + std::to_string(e->field_stores));
+    ASSERT_EQ(names.size(), 45u);
+    EXPECT_EQ(names.back(), "C45");
     const std::vector<std::string> values = first_record_fields();
-    ASSERT_EQ(values.size(), static_cast<std::size_t>(e->field_stores));
-    EXPECT_EQ(values.back(), std::to_string(e->field_stores * 10));
+    ASSERT_EQ(values.size(), 45u);
+    EXPECT_EQ(values.back(), "450");
+    EXPECT_EQ(entry_field("c45"), 45);
   }
+  // The last of the stores, as far as a record of the edition holds them.
+  use(windowed_edition);
+  const std::string empties(NCHAMP - 3, ';');
+  open("first;" + empties + "last;past\n" + "v;" + empties + "w\n");
+  job_options.csv = true;
+  const std::vector<std::string> fields = first_record_fields();
+  ASSERT_EQ(fields.size(), static_cast<std::size_t>(NCHAMP - 1))
+      << "its field past the stores is not shown";
+  EXPECT_EQ(fields.back(), "last");
+  job_options.entete = true;
+  const std::vector<std::string> values = first_record_fields();
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(NCHAMP - 1));
+  EXPECT_EQ(values.back(), "w");
 }
 
 // A data file without a record to show lists nothing.

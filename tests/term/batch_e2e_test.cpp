@@ -309,26 +309,38 @@ TEST_F(BatchTest, WhatReadingDroppedIsSaidAfterTheCount) {
   for (int k = 1; k <= 40; ++k) (k <= 30 ? thirty : forty) += "c" + std::to_string(k) + ";";
   const std::string split = "Lignes de plus de 254 caracteres coupees en plusieurs enregistrements";
   const std::string past = "Enregistrements avec des champs au-dela des 29 gardes (ignores)";
-  const std::string cut = "Enregistrements de plus de 254 caracteres tronques";
   dir.write("long.txt", slurp(dir.path("adresses.txt")) + std::string(600, 'x') + "\n" + thirty +
                             "\n" + thirty.substr(0, thirty.size() - 4) + ";;;\n");
+  // A spreadsheet export keeps its fields past the 29th, and refuses a record it cannot
+  // hold whole: what went out before it is no whole job.
   std::string csv = slurp(dir.path("export.csv"));
   csv.insert(csv.find('\n'), ";" + thirty + forty);
+  dir.write("wide.csv", csv);
   dir.write("long.csv", csv + "Eve;\"" + std::string(300, 'y') + "\";Toul\n");
+  dir.write("header.csv", thirty + forty + std::string(200, 'h') + "\n" + csv);
+  const std::string refused = "Enregistrement de plus de 254 caracteres ligne ";
   struct Case {
     std::string words, out, err;
+    int status = 0;
   } cases[] = {
       {"-l delimited.ini", "     3 etiquettes.\n", ""},
       {"-l delimited.ini -i long.txt", "     8 etiquettes.\n", split + " : 1\n" + past + " : 1\n"},
-      {"-l options.ini -i long.csv", "     3 etiquettes.\n", past + " : 1\n" + cut + " : 1\n"},
+      {"-l options.ini -i wide.csv", "     2 etiquettes.\n", ""},
+      {"-l options.ini -i long.csv", "", refused + "4 (sortie incomplete)\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     const testsupport::Ran r = run_apart(c.words);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "Please wait ...\n" + c.out);
     EXPECT_EQ(r.err, c.err);
   }
+  // A header too long for a record prints nothing: the output is not even opened.
+  const testsupport::Ran r = run_apart("-l options.ini -i header.csv -o header.prn");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, refused + "1\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path("header.prn")));
   run({"-l", "delimited.ini", "-i", "long.txt"});
   EXPECT_TRUE(session->exited_with(0));
   EXPECT_EQ(session->row(2), "     8 etiquettes.");

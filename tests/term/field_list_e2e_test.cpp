@@ -54,13 +54,13 @@ TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   EXPECT_EQ(t.text_at(2, 1, 10), list_row(1, "Nom"));
   EXPECT_EQ(t.text_at(3, 1, 13), list_row(2, "Prenom"));
   EXPECT_EQ(t.row(25).substr(0, 10), "#+ Haut Ba");
-  // The program holds 29 fields: the list scrolls to the 29th and no further.
+  // A spreadsheet export keeps all 39 fields: the list scrolls to the 39th and no further.
   t.press("PgDn");
-  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(29, "C29")));
-  EXPECT_EQ(t.text_at(2, 1, 10), list_row(7, "C07"));
+  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(39, "C39")));
+  EXPECT_EQ(t.text_at(2, 1, 10), list_row(17, "C17"));
   t.press("Down");
   t.press("Up");
-  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(6, "C06")));
+  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(16, "C16")));
   t.press("PgUp");
   ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(1, "Nom")));
   // Stopped, the program gives the user's screen back; continued, it shows the list again.
