@@ -84,6 +84,18 @@ struct Run {
 };
 
 // fuzzrun::print, with the messages kept: the same place answers, the same steps.
+// The field stores a run left, as listings of every tree hold them: the editions' stores,
+// then those a spreadsheet export keeps past them only when one of them holds a text, so
+// that a job whose stores are the same gives the same listing as a tree with fewer stores.
+std::string stores_left() {
+  std::string stores;
+  int shown = NCHAMP_EDITION;
+  for (int k = NCHAMP - 1; k >= NCHAMP_EDITION && shown == NCHAMP_EDITION; --k)
+    if (!champ[k].empty()) shown = k + 1;
+  for (int k = 0; k < shown; ++k) stores += std::string(champ[k].view()) + '\0';
+  return stores;
+}
+
 Run run_of(const fuzzrun::Job& job) {
   Recorder place({job.count, 3}, job.flags & 8);
   Run run;
@@ -96,7 +108,7 @@ Run run_of(const fuzzrun::Job& job) {
   run.result = execution(place, steps);
   run.output = fuzz::read_file(outputfile);
   run.said = place.said;
-  for (const LIGNE& store : champ) run.stores += std::string(store.view()) + '\0';
+  run.stores = stores_left();
   run.remplaces = codage_remplaces();
   return run;
 }
