@@ -36,6 +36,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kOutputs =
     "\n"
+    "Enregistrements delimites : 254 caracteres et 29 champs (une ligne plus longue est lue\n"
+    "en plusieurs) ; avec --csv ou --entete, 256 champs, et un enregistrement de plus de\n"
+    "254 caracteres est refuse, sa ligne nommee (rien n'est coupe).\n"
+    "\n"
     "Formats : formats.txt du dossier courant, sinon $XDG_CONFIG_HOME/tavu/formats.txt\n"
     "(~/.config/tavu/), sinon ceux installes (../share/tavu/formats.txt depuis le dossier\n"
     "du programme) ; un nouveau format va dans formats.txt du dossier courant.\n"

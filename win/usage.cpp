@@ -27,6 +27,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kRest =
     "\n"
+    "Enregistrements delimites : 299 caracteres et 39 champs (une ligne plus longue est lue\n"
+    "en plusieurs) ; avec --csv ou --entete, 256 champs, et un enregistrement de plus de\n"
+    "299 caracteres est refuse, sa ligne nommee (rien n'est coupe).\n"
+    "\n"
     "Le fichier des formats est formats.txt a cote du programme, sinon\n"
     "$XDG_CONFIG_HOME/tavu/formats.txt (~/.config/tavu/), sinon ../share/tavu/formats.txt\n"
     "depuis le dossier du programme. Sorties : un fichier, un peripherique, ou PRN, LPT1,\n"
