@@ -17,6 +17,7 @@
 #include "engine/job/options.h"
 #include "engine/records/input.h"
 #include "engine/records/reading_report.h"
+#include "engine/records/record_reader.h"
 #include "engine/run/run.h"
 #include "fuzz/support.h"
 
@@ -150,6 +151,7 @@ struct Outcome {
   std::string stores;          ///< the field stores after the run, which later steps show
   long remplaces = 0;          ///< characters of the run the printer got otherwise than written
   ReadingReport reading = {};  ///< what reading the run's records dropped or split
+  long refused = 0;            ///< the line of the record the run's reading refused, or 0
 };
 
 inline Outcome print(const Job& job) {
@@ -168,6 +170,7 @@ inline Outcome print(const Job& job) {
   for (const LIGNE& store : champ) o.stores += std::string(store.view()) + '\0';
   o.remplaces = codage_remplaces();
   o.reading = job_records.reading_report();
+  o.refused = job_records.refused_line();
   return o;
 }
 
@@ -196,6 +199,8 @@ inline std::string fast_and_plain_differ(std::string_view data, const char* coda
   if (fast.reported != plain.reported) return "the run reports otherwise";
   if (fast.printed != plain.printed) return "the count of labels differs";
   if (fast.output != plain.output) return "the labels differ";
+  // A failed output stops the run before or after its next read, which may refuse.
+  if (!fast.reported && fast.refused != plain.refused) return "another record is refused";
   // A run ending on a failed write may stop before or after reading its next record.
   if (fast.result != RUN_DONE) return "";
   if (fast.stores != plain.stores) return "the stores differ";
