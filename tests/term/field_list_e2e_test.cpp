@@ -13,10 +13,11 @@ namespace {
 using namespace screens;
 using testsupport::TerminalSession;
 
-// A spreadsheet export's 39 columns: Nom, Prenom, then C03 to C39; and its first record.
-std::string export_of_39_columns() {
+// A spreadsheet export's 45 columns (more than either program keeps of other data): Nom,
+// Prenom, then C03 to C45; and its first record.
+std::string export_of_45_columns() {
   std::string header = "Nom;Prenom;", record = "Dupont;Jean;";
-  for (int k = 3; k <= 39; ++k) {
+  for (int k = 3; k <= 45; ++k) {
     const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
     header += "C" + n + ";";
     record += "v" + n + ";";
@@ -34,7 +35,7 @@ std::string list_row(int k, const std::string& name) {
 TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   Folder dir;
   dir.write("formats.txt", format_line("Large", 1, 30, 2, 0, 0, 0, 1, 0));
-  dir.write("export.txt", export_of_39_columns());
+  dir.write("export.txt", export_of_45_columns());
   TerminalSession t(TAVUUNX_PATH, in(dir, {"--entete"}));
   ASSERT_TRUE(pick_first_format(t));
   ASSERT_TRUE(choose(t, FICHIERS, FICHIERS));
@@ -54,13 +55,13 @@ TEST(FieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   EXPECT_EQ(t.text_at(2, 1, 10), list_row(1, "Nom"));
   EXPECT_EQ(t.text_at(3, 1, 13), list_row(2, "Prenom"));
   EXPECT_EQ(t.row(25).substr(0, 10), "#+ Haut Ba");
-  // A spreadsheet export keeps all 39 fields: the list scrolls to the 39th and no further.
+  // A spreadsheet export keeps all 45 fields: the list scrolls to the 45th and no further.
   t.press("PgDn");
-  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(39, "C39")));
-  EXPECT_EQ(t.text_at(2, 1, 10), list_row(17, "C17"));
+  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(45, "C45")));
+  EXPECT_EQ(t.text_at(2, 1, 10), list_row(23, "C23"));
   t.press("Down");
   t.press("Up");
-  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(16, "C16")));
+  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(22, "C22")));
   t.press("PgUp");
   ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(1, "Nom")));
   // Stopped, the program gives the user's screen back; continued, it shows the list again.

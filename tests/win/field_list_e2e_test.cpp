@@ -24,10 +24,11 @@ void enter(TerminalSession& t, const std::string& text) {
   t.press("Enter");
 }
 
-// A spreadsheet export's 39 columns: Nom, Prenom, then C03 to C39; and its first record.
-std::string export_of_39_columns() {
+// A spreadsheet export's 45 columns (more than either program keeps of other data): Nom,
+// Prenom, then C03 to C45; and its first record.
+std::string export_of_45_columns() {
   std::string header = "Nom;Prenom;", record = "Dupont;Jean;";
-  for (int k = 3; k <= 39; ++k) {
+  for (int k = 3; k <= 45; ++k) {
     const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
     header += "C" + n + ";";
     record += "v" + n + ";";
@@ -75,7 +76,7 @@ testing::AssertionResult presentation_of(TerminalSession& t, const char* data) {
 
 TEST(TavuFieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   TavuDir d(fixture("formats.txt"));
-  d.write("export.txt", export_of_39_columns());
+  d.write("export.txt", export_of_45_columns());
   const std::vector<std::string> options{"--entete"};
   TerminalSession t(d.program(), d.launch(options));
   ASSERT_TRUE(presentation_of(t, "export.txt"));
@@ -91,11 +92,11 @@ TEST(TavuFieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   EXPECT_EQ(t.text_at(3, 1, 13), list_row(2, "Prenom"));
   EXPECT_NE(t.row(25).find("PgSuiv"), std::string::npos) << t.row(25);
   t.press("PgDn");
-  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(39, "C39")));
-  EXPECT_EQ(t.text_at(2, 1, 10), list_row(17, "C17"));
+  ASSERT_TRUE(t.wait_for_text_at(24, 1, list_row(45, "C45")));
+  EXPECT_EQ(t.text_at(2, 1, 10), list_row(23, "C23"));
   t.press("Down");
   t.press("Up");
-  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(16, "C16")));
+  ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(22, "C22")));
   t.press("PgUp");
   ASSERT_TRUE(t.wait_for_text_at(2, 1, list_row(1, "Nom")));
 
