@@ -19,3 +19,7 @@ int acceptc(char* buffer, int length, std::string_view refused = {}, TabKey tab 
 /// read after it, DEL erasing it too.
 int acceptc_more(char* buffer, int length, std::string_view refused = {},
                  TabKey tab = TabKey::ends);
+/// acceptc_more for a field of `columns` columns that may hold more characters (length):
+/// past them it shows the last `columns` of its text, the cursor after them, so that the
+/// text scrolls inside the field and the screen around it stays as it is.
+int acceptc_scrolling(char* buffer, int length, int columns);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/field_walk.h"
 #include "console/keydecoder.h"
@@ -72,10 +73,19 @@ std::string shown(bool ecran, int k) {
   return data_to_screen(entry(ecran, k).view());
 }
 
+// The entry of line k as the box shows it. Where entries scroll in their line (a
+// spreadsheet export's names are longer than a label is wide), as much as the line's width
+// holds; elsewhere all of it, as it always was.
+std::string shown_in_box(bool ecran, int k, int width, bool scrolled) {
+  const std::string text = shown(ecran, k);
+  return console::visible(scrolled ? text.substr(0, static_cast<std::size_t>(width)) : text);
+}
+
 // A name that the data file's header lacks is said under the box, and the line shows its
 // entry again, to be typed anew; the next entry accepted wipes the message. said holds
 // the length of the message shown, 0 for none.
-bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::size_t& said) {
+bool refused(bool ecran, const char* reponse, int i, int lines, int width, int length,
+             std::size_t& said) {
   const std::optional<std::string> name =
       ecran ? std::nullopt : unknown_entry(screen_to_data(reponse));
   const int row = LINE_ROW + lines + 2;
@@ -88,7 +98,7 @@ bool refused(bool ecran, const char* reponse, int i, int lines, int width, std::
     return false;
   }
   pos(i + LINE_ROW, 2);
-  outf("%-*s", width, console::visible(shown(ecran, i)).c_str());
+  outf("%-*s", width, shown_in_box(ecran, i, width, length > width).c_str());
   const std::string message = data_to_screen(unknown_name_message(*name));
   pos(row, 1);
   outf("%-*s", static_cast<int>(said), console::visible(message).c_str());
@@ -109,7 +119,7 @@ void preview_with(bool ecran, int i, const char* reponse) {
 // F2 on a line of field numbers: the list of the data's fields; F3 on any line: the
 // preview; then the line as it was, for as long as F2 or F3 ends it again. Returns the
 // key that ended the line.
-int with_lists(bool ecran, char* reponse, int width, int i, int scan) {
+int with_lists(bool ecran, char* reponse, int length, int width, int i, int scan) {
   while ((scan == console::ext::f2 && !ecran) || scan == console::ext::f3) {
     if (scan == console::ext::f3)
       preview_with(ecran, i, reponse);
@@ -117,7 +127,7 @@ int with_lists(bool ecran, char* reponse, int width, int i, int scan) {
       show_field_list(field_list(), header_kept() ? " Champs de l'entete "
                                                   : " Champs du premier enregistrement ");
     pos(i + LINE_ROW, 2);
-    scan = acceptc_more(reponse, width);
+    scan = acceptc_scrolling(reponse, length, width);
   }
   return scan;
 }
@@ -138,24 +148,28 @@ int label_screen(bool ecran) {
   }
   draw_panel(ecran);
   draw_box(ecran, lines, width);
+  // The texts of screen labels are as wide as the label; a spreadsheet export's field
+  // names may be longer, scrolling in the line.
+  const int length = ecran ? width : field_entry_length(width);
   for (int k = 1; k <= lines; ++k) {
     pos(k + LINE_ROW, 2);
-    out(console::visible(shown(ecran, k)));
+    out(shown_in_box(ecran, k, width, length > width));
   }
   std::size_t said = 0;
   const auto type_line = [&](int i) {
-    char reponse[MAX_CHARS + 1];
+    std::vector<char> reponse(static_cast<std::size_t>(length) + 1);
     int scan;
     do {
       pos(i + LINE_ROW, 2);
-      scan = acceptc(reponse, width);
-      scan = with_lists(ecran, reponse, width, i, scan);
+      reponse[0] = 0;
+      scan = acceptc_scrolling(reponse.data(), length, width);
+      scan = with_lists(ecran, reponse.data(), length, width, i, scan);
       if (scan == KEY_LEAVE) return scan;  // what was typed on the way out is not kept
-    } while (refused(ecran, reponse, i, lines, width, said));
+    } while (refused(ecran, reponse.data(), i, lines, width, length, said));
     if (reponse[0]) {
-      entry(ecran, i).assign(screen_to_data(reponse));
+      entry(ecran, i).assign(screen_to_data(reponse.data()));
       pos(i + LINE_ROW, 2);
-      outf("%-*s", width, reponse);
+      outf("%-*.*s", width, width, reponse.data());
     }
     if (ecran) place[i].assign(std::to_string(i));
     return scan;

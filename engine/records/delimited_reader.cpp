@@ -214,7 +214,7 @@ bool DelimitedReader::cut_read_record(char d) {
 }
 
 // A delimited line as the old programs read it, into mes.
-[[gnu::always_inline]] inline void DelimitedReader::read_plain() {
+[[gnu::always_inline]] inline void DelimitedReader::plain_record() {
   if (take_plain_record()) {
     held_ = Held::cut;
     res = true;
@@ -247,21 +247,18 @@ bool DelimitedReader::cut_read_record(char d) {
     held_ = Held::cut;
 }
 
-void DelimitedReader::read() {
-  closing_delimiter_implied = false;
-  if (spreadsheet_) [[unlikely]]
-    return read_spreadsheet_record();
-  read_plain();
+void DelimitedReader::read_plain() {
+  plain_record();
 }
 
 // A spreadsheet export's record: quoted (with the csv option) or as any delimited line,
 // whole, or refused when it is longer than mes holds.
 void DelimitedReader::read_spreadsheet_record() {
   record_line_ = lines_read_ + 1;
-  if (const char d = csv_delimiter()) return read_spreadsheet(d);
+  if (csv_) return read_spreadsheet(csv_);
   // Each record is one line: one longer than a record is refused, not read as two.
   ++lines_read_;
-  read_plain();
+  plain_record();
 }
 
 // The record that does not fit mes is no record, and none is read after it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/job/job.h"
+#include "engine/records/csv.h"
 #include "engine/records/field_stores.h"
 #include "engine/records/reading_report.h"
 #include "engine/records/record_views.h"
@@ -21,7 +22,14 @@ class DelimitedReader {
   };
 
   /// Reads the next record into mes and sets res.
-  void read();
+  void read() {
+    // Inline, so that a plain record costs the one call it always did.
+    closing_delimiter_implied = false;
+    if (spreadsheet_) [[unlikely]]
+      read_spreadsheet_record();
+    else
+      read_plain();
+  }
   /// Splits the record in mes into champ[1] ...; the stores of fields it lacks are emptied.
   /// Returns how many of its fields need only a trim (they hold no control byte).
   std::size_t split();
@@ -39,6 +47,7 @@ class DelimitedReader {
     report_ = {};
     stores_ = field_stores();
     spreadsheet_ = spreadsheet_records();
+    csv_ = csv_delimiter();
     lines_read_ = refused_line_ = 0;
   }
   /// The record in mes stays unsplit (a header passed over, the record a run printed no
@@ -59,6 +68,7 @@ class DelimitedReader {
   uint16_t* next_cuts() { return cuts_of_[1 - latest_cuts_]; }
   void take_next_cuts(std::size_t count, const uint16_t* starts = nullptr);
   void read_plain();
+  void plain_record();
   void read_spreadsheet_record();
   void refuse();
   bool read_record_line(LIGNE& into, bool& cut);
@@ -93,6 +103,7 @@ class DelimitedReader {
   // reads spreadsheet exports, which are never cut (field_stores.h).
   int stores_ = NCHAMP_EDITION - 1;
   bool spreadsheet_ = false;
+  char csv_ = 0;  // the delimiter of quoted records (csv_delimiter), or 0
   // For spreadsheet exports: the data's lines read whole so far in the run, and the line
   // where the record being read begins, to name a record that is refused.
   long lines_read_ = 0, record_line_ = 0, refused_line_ = 0;

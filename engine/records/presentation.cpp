@@ -136,6 +136,11 @@ std::optional<std::string> unknown_entry(std::string_view line) {
   return unknown;
 }
 
+int field_entry_length(int shown) {
+  constexpr int kEntryBuffer = 80;
+  return spreadsheet_records() ? std::max(shown, kEntryBuffer) : shown;
+}
+
 std::string unknown_name_message(std::string_view name) {
   return "Champ absent de l'entete : " + std::string(name);
 }
