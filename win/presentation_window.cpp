@@ -129,10 +129,14 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
   WINDOW* win = show_label_window(dev, row, col, lw, lines, width);
   show_entries(lw, lines, width);
   const Place at{dev, row, col, win, width};
+  // An entry shows in the label's width; a spreadsheet export's field names may be longer,
+  // scrolling in the line.
+  const int shown = chars + lw.extra_length;
+  const int length = lw.ecran ? shown : field_entry_length(shown);
   // A line given back after the list F2 shows (a line of field numbers) or the preview F3
   // shows goes on as it was.
-  const auto ask = [&lw, chars, &at](int i) {
-    Answer a = query_at(i - 1, lw.col, chars + lw.extra_length);
+  const auto ask = [&lw, shown, length, &at](int i) {
+    Answer a = query_scrolled_at(i - 1, lw.col, length, shown, "");
     while ((!lw.ecran && a.scan == console::ext::f2) || a.scan == console::ext::f3) {
       if (a.scan == console::ext::f3)
         preview_with(at.dev, lw, i, a.text);
@@ -142,7 +146,12 @@ int label_window(int dev, int row, int col, const LabelWindow& lw) {
             header_kept() ? " Champs de l'ent\210te " : " Champs du premier enregistrement ");
       wnselect(at.win);
       wncursor(at.win);
-      a = query_more_at(i - 1, lw.col, chars + lw.extra_length, a.text);
+      a = query_scrolled_at(i - 1, lw.col, length, shown, a.text);
+    }
+    // Accepted, a longer entry shows its start.
+    if (static_cast<int>(a.text.size()) > shown) {
+      wncurmov(i - 1, lw.col);
+      wnprintf("%.*s", shown, a.text.c_str());
     }
     return a;
   };

@@ -16,7 +16,8 @@ Answer query(int length, const char* refused = "");
 /// Moves the current window's cursor to row, col, then reads as query does.
 Answer query_at(int row, int col, int length, const char* refused = "");
 
-/// Moves the current window's cursor to row, col and reads on after typed, what an
-/// earlier query of this line read (shown again there first), as query does.
-Answer query_more_at(int row, int col, int length, const std::string& typed,
-                     const char* refused = "");
+/// Moves the current window's cursor to row, col and reads on after typed (empty for a new
+/// line; else what an earlier query of this line read, shown again there first) at most
+/// length characters in a field of columns cells, in which a longer text
+/// scrolls (wnquery_scrolled).
+Answer query_scrolled_at(int row, int col, int length, int columns, const std::string& typed);

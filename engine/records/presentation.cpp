@@ -137,8 +137,8 @@ std::optional<std::string> unknown_entry(std::string_view line) {
 }
 
 int field_entry_length(int shown) {
-  constexpr int kEntryBuffer = 80;
-  return spreadsheet_records() ? std::max(shown, kEntryBuffer) : shown;
+  constexpr int kEntryBuffer = 80;  // its terminating zero included
+  return spreadsheet_records() ? std::max(shown, kEntryBuffer - 1) : shown;
 }
 
 std::string unknown_name_message(std::string_view name) {

@@ -55,8 +55,8 @@ std::optional<std::string> unknown_entry(std::string_view line);
 
 /// The characters that an entry typed at the Presentation step for a line of field numbers
 /// may hold, on a label line that shows `shown` of them: a spreadsheet export's names are
-/// longer than a label is wide, so its entries take up to the screens' entry buffer of 80
-/// characters (scrolling in their line); any other job's, `shown`.
+/// longer than a label is wide, so its entries take as many as the screens' entry buffer of
+/// 80 characters holds, 79 (scrolling in their line); any other job's, `shown`.
 int field_entry_length(int shown);
 
 /// The refusal of a name that is in no header.

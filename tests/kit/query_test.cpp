@@ -54,6 +54,30 @@ TEST_F(QueryTest, RefusedCharactersBeepAndAreNotTaken) {
   EXPECT_EQ(row(0), "ab        ");
 }
 
+// A field of 4 cells that takes more: past them it shows the text's last 4 characters
+// from its first cell, the cells after it untouched; Backspace brings back the earlier
+// ones, and under 4 the field erases as any does.
+TEST_F(QueryTest, AScrolledFieldShowsTheEndOfALongerText) {
+  wnprintf("......");
+  wncurmov(0, 1);
+  buf[0] = '\0';  // it goes on with what the buffer holds, as wnquery_more does
+  type_text("abcdef");
+  type({keys::enter});
+  EXPECT_EQ(wnquery_scrolled(buf, 30, &scan, 4), 6);
+  EXPECT_STREQ(buf, "abcdef");
+  EXPECT_EQ(row(0), ".cdef.    ");
+  wncurmov(0, 1);
+  type({keys::backspace, keys::backspace, keys::backspace, keys::enter});
+  EXPECT_EQ(wnquery_scrolled(buf, 30, &scan, 4), 3);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(row(0), ".abc .    ");
+  wncurmov(0, 1);
+  std::strcpy(buf, "0123456789");
+  type({keys::enter});
+  EXPECT_EQ(wnquery_scrolled(buf, 8, &scan, 4), 7) << "a text already typed, cut to the size";
+  EXPECT_EQ(row(0), ".3456.    ");
+}
+
 TEST_F(QueryTest, SizeOneTakesNothing) {
   type_text("a");
   type({keys::enter});

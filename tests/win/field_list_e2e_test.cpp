@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/win/tavu_dir.h"
 
@@ -116,6 +117,39 @@ TEST(TavuFieldList, F2ListsTheHeadersNamesAndGivesTheLineBackAsItWas) {
   EXPECT_TRUE(t.termios_unchanged());
   ASSERT_TRUE(d.read("export.prn"));
   EXPECT_EQ(d.read("export.prn")->rfind("  Jean Dupont   ", 0), 0u) << *d.read("export.prn");
+}
+
+// A spreadsheet export's field names are longer than a label is wide: such an entry scrolls
+// inside its line, the window's frame as it was.
+TEST(TavuFieldList, ANameLongerThanTheLabelScrollsInItsLine) {
+  TavuDir d(fixture("formats.txt"));
+  d.write("export.txt", "Name;Address 1 - Postal Code;Address 1 - City\nAnne;75001;PARIS\n");
+  const std::vector<std::string> options{"--entete"};
+  TerminalSession t(d.program(), d.launch(options));
+  ASSERT_TRUE(presentation_of(t, "export.txt"));
+  const std::string entry = "Address 1 - Postal Code+Address 1 - City";  // 40 characters
+  t.send(entry);
+  // The line's 29 cells show the entry's last 29 characters, the cursor after them (on the
+  // window's last cell, which is never written).
+  ASSERT_TRUE(t.wait_for_text_at(7, 3, entry.substr(11) + " \u2502"));
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{7, 32}; }, "after the text"));
+  t.press("BS");
+  ASSERT_TRUE(t.wait_for_text_at(7, 3, entry.substr(10, 29) + " \u2502"));
+  t.send("y");
+  ASSERT_TRUE(t.wait_for_text_at(7, 3, entry.substr(11) + " \u2502"));
+  // Accepted, the line shows the entry's start.
+  t.press("Enter");
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{8, 3}; }, "the second line"));
+  EXPECT_EQ(t.text_at(7, 2, 32), "\u2502" + entry.substr(0, 29) + " \u2502");
+  enter(t, "Name");
+  ASSERT_TRUE(t.wait_for_row(6, tavutest::kExecutionRow));
+  t.send(alt('e'));
+  ASSERT_TRUE(t.wait_for_text_at(10, 3, utf8("     1 \x82tiquettes.")));
+  t.send(alt('q'));
+  ASSERT_TRUE(t.wait_for_exit());
+  EXPECT_TRUE(t.exited_with(0));
+  ASSERT_TRUE(d.read("export.prn"));
+  EXPECT_EQ(d.read("export.prn")->rfind("  75001 PARIS   ", 0), 0u) << *d.read("export.prn");
 }
 
 // Without a header the list shows the first record's values, one row for each.

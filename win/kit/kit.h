@@ -170,6 +170,10 @@ int wnquery_except(char* buffer, int size, int* scan, const char* refused);
 /// this line read, cut to size - 1): it is echoed again from the cursor, then more keys
 /// are read after it, Backspace erasing it too. Returns as wnquery does.
 int wnquery_more(char* buffer, int size, int* scan, const char* refused);
+/// wnquery_more for a field of `columns` cells that may hold more characters (size - 1):
+/// past them it shows the last `columns` characters of its text, the cursor after them, so
+/// that the text scrolls inside the field and the cells around it stay as they are.
+int wnquery_scrolled(char* buffer, int size, int* scan, int columns);
 
 /// Waits for one key, after bringing the screen up to date: its character (0 for a key
 /// without one) and scan code in the places given (either may be null). Returns 0, or
