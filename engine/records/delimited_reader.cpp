@@ -134,12 +134,14 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
   // A record that may go on past its first line, or past the stores (its cuts did not
   // reach its end): the only ones that can drop anything.
   if (!(whole && cuts.closed && !cut)) {
+    // Where the record begins: its first line is counted once it was read whole.
+    const long first_line = lines_read_ + (cut ? 1 : 0);
     const RestOfRecord rest = read_rest_of_csv_record(
         mes, d, [](LIGNE& into, bool& c) { return job_records.delimited().read_csv_line(into, c); },
         cut);
     if (rest != RestOfRecord::none)
       whole = fast_records_enabled() && cut_csv_record(mes, d, stores, cuts);
-    if (rest == RestOfRecord::cut_short) return refuse();
+    if (rest == RestOfRecord::cut_short) return refuse(first_line);
     // A record cut where it lies has the fields past its stores looked at now; one held as
     // text, by its split.
     if (whole && !cuts.closed && csv_text_past(mes, d, cuts)) ++report_.fields_past_stores;
@@ -235,8 +237,9 @@ bool DelimitedReader::cut_read_record(char d) {
     res = false;
     return;
   }
+  // A spreadsheet export's line, counted as it was read, is one record.
   if (cut && spreadsheet_) [[unlikely]]
-    return refuse();
+    return refuse(lines_read_);
   res = true;
   note_line(cut, rest_of_line);
   // With no delimiter the record is not split: the line is field 1 whole.
@@ -254,7 +257,6 @@ void DelimitedReader::read_plain() {
 // A spreadsheet export's record: quoted (with the csv option) or as any delimited line,
 // whole, or refused when it is longer than mes holds.
 void DelimitedReader::read_spreadsheet_record() {
-  record_line_ = lines_read_ + 1;
   if (csv_) return read_spreadsheet(csv_);
   // Each record is one line: one longer than a record is refused, not read as two.
   ++lines_read_;
@@ -262,8 +264,8 @@ void DelimitedReader::read_spreadsheet_record() {
 }
 
 // The record that does not fit mes is no record, and none is read after it.
-void DelimitedReader::refuse() {
-  refused_line_ = record_line_;
+void DelimitedReader::refuse(long line) {
+  refused_line_ = line;
   mes.clear();
   res = false;
   held_ = Held::settled;

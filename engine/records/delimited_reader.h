@@ -70,7 +70,7 @@ class DelimitedReader {
   void read_plain();
   void plain_record();
   void read_spreadsheet_record();
-  void refuse();
+  void refuse(long line);
   bool read_record_line(LIGNE& into, bool& cut);
   bool take_csv_line(LIGNE& into);
   bool read_long_csv_line(LIGNE& into, bool& cut);
@@ -104,9 +104,9 @@ class DelimitedReader {
   int stores_ = NCHAMP_EDITION - 1;
   bool spreadsheet_ = false;
   char csv_ = 0;  // the delimiter of quoted records (csv_delimiter), or 0
-  // For spreadsheet exports: the data's lines read whole so far in the run, and the line
-  // where the record being read begins, to name a record that is refused.
-  long lines_read_ = 0, record_line_ = 0, refused_line_ = 0;
+  // For spreadsheet exports: the data's lines read whole so far in the run, which name the
+  // line of a record that is refused, and that line.
+  long lines_read_ = 0, refused_line_ = 0;
   // The latest record read the long way was a line cut at a record's length, and where
   // the data's reader stood after it: the next record is the rest of that line when the
   // reader has taken nothing since (which a record taken the fast way would have).
