@@ -250,15 +250,18 @@ bool DelimitedReader::cut_read_record(char d) {
     held_ = Held::cut;
 }
 
-void DelimitedReader::read_plain() {
+void DelimitedReader::read() {
+  closing_delimiter_implied = false;
+  if (spreadsheet_) [[unlikely]] {
+    if (csv_) return read_spreadsheet(csv_);
+    return read_header_record();
+  }
   plain_record();
 }
 
-// A spreadsheet export's record: quoted (with the csv option) or as any delimited line,
-// whole, or refused when it is longer than mes holds.
-void DelimitedReader::read_spreadsheet_record() {
-  if (csv_) return read_spreadsheet(csv_);
-  // Each record is one line: one longer than a record is refused, not read as two.
+// A record of a spreadsheet export that is not quoted: a delimited line, whole, or refused
+// when it is longer than mes holds (each record is one line, never read as two).
+[[gnu::noinline]] void DelimitedReader::read_header_record() {
   ++lines_read_;
   plain_record();
 }

@@ -22,14 +22,7 @@ class DelimitedReader {
   };
 
   /// Reads the next record into mes and sets res.
-  void read() {
-    // Inline, so that a plain record costs the one call it always did.
-    closing_delimiter_implied = false;
-    if (spreadsheet_) [[unlikely]]
-      read_spreadsheet_record();
-    else
-      read_plain();
-  }
+  void read();
   /// Splits the record in mes into champ[1] ...; the stores of fields it lacks are emptied.
   /// Returns how many of its fields need only a trim (they hold no control byte).
   std::size_t split();
@@ -67,9 +60,8 @@ class DelimitedReader {
  private:
   uint16_t* next_cuts() { return cuts_of_[1 - latest_cuts_]; }
   void take_next_cuts(std::size_t count, const uint16_t* starts = nullptr);
-  void read_plain();
   void plain_record();
-  void read_spreadsheet_record();
+  void read_header_record();
   void refuse(long line);
   bool read_record_line(LIGNE& into, bool& cut);
   bool take_csv_line(LIGNE& into);
