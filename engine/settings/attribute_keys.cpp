@@ -7,6 +7,7 @@
 #include "engine/core/number.h"
 #include "engine/job/control.h"
 #include "engine/job/job.h"
+#include "engine/records/field_stores.h"
 #include "engine/settings/job_keys.h"
 #include "engine/settings/settings.h"
 
@@ -20,8 +21,9 @@ constexpr std::string_view kOn = "activation", kOff = "desactivation";
 constexpr std::size_t kLongestLine = 1 << 16;
 
 // Numbers past the last field store are never printed: a label has no such line or field.
+// (A spreadsheet export has more stores than the edition's other data.)
 int last_printable() {
-  const int stores = edition().field_stores;
+  const int stores = field_stores();
   return stores < edition().attr_count - 1 ? stores : edition().attr_count - 1;
 }
 

@@ -282,7 +282,9 @@ Loaded load_job(const std::string& file, bool batch) {
     case InputKind::screen:
       break;
   }
-  if (!load_presentation(kind == InputKind::screen) || !load_attribute_keys() || !load_options())
+  // The options come before the attributes: a spreadsheet export has attributes for more
+  // fields than the edition's other data.
+  if (!load_presentation(kind == InputKind::screen) || !load_options() || !load_attribute_keys())
     return Loaded::failed;
   FORMATS = FICHIER = PRESENTATION = 1;
   return Loaded::ready;

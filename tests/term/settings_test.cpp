@@ -365,6 +365,32 @@ TEST_F(SettingsTest, AttributesAreSavedAsControlStringsAndReadBackByteForByte) {
   for (int n : {1, 30}) EXPECT_EQ(attr[n], 0) << n;
 }
 
+// A spreadsheet export keeps 256 fields: an attribute of field 35 (of the numbers the
+// attribute tables hold) is one a label prints, saved and read back; 50 is past the tables.
+TEST_F(SettingsTest, ASpreadsheetExportsAttributesPastTheEditionsStoresAreSaved) {
+  delimited_job_in_slot2(dir.write("adr.txt", ""));
+  job_options.entete = true;
+  for (int n : {35, 49, 50}) {
+    attr[n] = '1';
+    avtchamp[n] = "<";
+    aprchamp[n] = ">";
+  }
+  writefile = dir.path("saved.ini");
+  ASSERT_TRUE(write_settings(1));
+  const std::string saved = slurp(*writefile);
+  EXPECT_NE(saved.find("activation35=<\r\ndesactivation35=>\r\nactivation49=<\r\n"
+                       "desactivation49=>\r\n\r\n[execution]"),
+            std::string::npos)
+      << saved;
+  reset_state();
+  inifile = dir.path("saved.ini");
+  ASSERT_EQ(load_settings(), Loaded::ready);
+  EXPECT_TRUE(job_options.entete);
+  EXPECT_EQ(attr[35], '1');
+  EXPECT_EQ(avtchamp[49], "<");
+  EXPECT_EQ(attr[50], 0);
+}
+
 // A settings file of old, with neither the layout nor the attribute keys, reads as it
 // always did: no layout but -f's, no displacement but -d's, no attribute.
 TEST_F(SettingsTest, AnOldFileWithoutTheNewKeysReadsAsBefore) {
