@@ -11,6 +11,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -166,7 +167,18 @@ bool Pages::open_main_font(std::string& why) {
   return main == 0;
 }
 
+// cairo takes and gives back a few hundred kilobytes for each page it writes (zlib's
+// state among them); the C library would hand them back to the system at each page and
+// the system clear them again at the next: a fifth of a PDF's time, in system time. They
+// stay in the heap instead, which the run's peak memory already holds.
+void keep_freed_memory() {
+  constexpr int kKept = 32 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKept);
+  mallopt(M_MMAP_THRESHOLD, kKept);
+}
+
 bool Pages::open(std::string& why) {
+  keep_freed_memory();
   if (!FcInit()) {
     why = "fontconfig ne demarre pas";
     return false;
