@@ -1,6 +1,5 @@
 #include "engine/charsets/encoding.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -250,11 +249,22 @@ bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
   return true;
 }
 
-bool latest_line_gained(char sep, std::string_view text) {
-  // Every data encoding keeps ASCII bytes as they are: a byte sep more in the text than in
-  // the line as read is a replacement's.
+std::size_t latest_line_count(char sep) {
   const std::string_view raw = without_line_end(latest_raw);
-  return std::count(text.begin(), text.end(), sep) != std::count(raw.begin(), raw.end(), sep);
+  std::size_t n = 0;
+  for (std::size_t at = raw.find(sep); at != std::string_view::npos; at = raw.find(sep, at + 1))
+    ++n;
+  return n;
+}
+
+bool latest_line_field_empty(char sep, std::size_t k) {
+  std::string_view raw = without_line_end(latest_raw);
+  for (; k > 1; --k) {
+    const std::size_t end = raw.find(sep);
+    if (end == std::string_view::npos) return true;
+    raw.remove_prefix(end + 1);
+  }
+  return raw.empty() || raw.front() == sep;
 }
 
 void mark_latest_line() {

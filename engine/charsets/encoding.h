@@ -58,10 +58,13 @@ bool take_plain_encoded_line(textfile::Reader& in, LIGNE& out, char sep,
 inline long latest_line_replaced() {
   return encoding_detail::latest_replaced;
 }
-/// True when the latest line's replaced characters brought the byte sep into text, the
-/// line in the printer's encoding: one of them came out as sep (a delimiter, say), which
-/// the data did not have there.
-bool latest_line_gained(char sep, std::string_view text);
+/// How many bytes sep the latest line held as the data had it (every data encoding keeps
+/// ASCII bytes as they are: more of them in the line in the printer's encoding are
+/// replaced characters that came out as sep).
+std::size_t latest_line_count(char sep);
+/// True when field k (from 1) of the latest line as the data held it, cut at sep, holds no
+/// byte: a field left empty in the printer's encoding then lost no character on the way.
+bool latest_line_field_empty(char sep, std::size_t k);
 /// Notes where they stand in its text (engine/replacements.h), while its bytes are still
 /// where it was read from: before anything more is read.
 void mark_latest_line();

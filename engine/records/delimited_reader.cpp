@@ -151,14 +151,20 @@ bool DelimitedReader::read_csv_line(LIGNE& into, bool& cut) {
 }
 
 // The replaced characters of a record taken the fast way: counted whole when every field
-// of it is printed once on each label and none went past the stores (as most jobs print
-// their records), else found where they stand. A field left empty is no exception: a
-// character that came out as no byte leaves its field empty and still counts. Nor is a
-// character that came out as the delimiter: it is on no label.
+// of it that held text in the data is printed once on each label and none went past the
+// stores (as most jobs print their records), else found where they stand. A field left
+// empty by a character that came out as no byte still holds it; a character that came out
+// as the delimiter is on no label (and with none so made, the line's delimiters are the
+// data's, so that its fields are the data's).
 void DelimitedReader::settle_replacements(long replaced, bool stored, char d) {
   const RecordCuts& cuts = latest_;
-  bool whole = stored && !latest_line_gained(d, mes.view().substr(0, mes.size() - 1));
-  for (std::size_t k = 1; whole && k <= cuts.count; ++k) whole = printed_once(static_cast<int>(k));
+  // Stored, the cuts are the line's delimiters and its end.
+  bool whole = stored && latest_line_count(d) + 1 == cuts.count;
+  for (std::size_t k = 1; whole && k <= cuts.count; ++k) {
+    const std::size_t from = k == 1 ? 0 : cuts.ends[k - 2] + 1u;
+    whole = printed_once(static_cast<int>(k)) ||
+            (from == cuts.ends[k - 1] && latest_line_field_empty(d, k));
+  }
   if (whole) {
     note_whole_record_replacements(replaced);
     return;
